@@ -1,0 +1,19 @@
+#!/bin/sh
+# Sets up, builds and runs every test: once with warnings as errors, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+jobs=$(nproc)
+
+run_suite() {
+  dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja -DORBY_WERROR=ON "$@"
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DORBY_SANITIZE=ON -DORBY_BENCH=OFF
+echo "All tests passed."
