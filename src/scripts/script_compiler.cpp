@@ -1,0 +1,234 @@
+// The script compiler: statements, descriptions, charges and regions, each checked in the order
+// the language defines, stopping at the first fault.
+#include "scripts/script_compiler.h"
+
+#include "platform/cp437.h"
+#include "platform/tokenizer.h"
+#include "scripts/region_table.h"
+
+namespace orby {
+namespace {
+
+constexpr std::string_view tax_keyword = "IN";
+constexpr std::string_view shipping_keyword = "TO";
+
+// Tokens of a stretch, with offsets into the whole script.
+std::vector<Token> tokens_of(TextSpan span) {
+    std::vector<Token> tokens = tokenize(span.text);
+    for (Token& token : tokens) token.offset += span.offset;
+    return tokens;
+}
+
+// Token texts joined by one blank: the form of statement names and full region names. Tokens
+// never hold blanks, so equal joined texts mean equal token lists.
+std::string join(const std::vector<Token>& tokens, std::size_t first = 0) {
+    std::string joined;
+    for (std::size_t i = first; i < tokens.size(); ++i) {
+        if (i > first) joined += ' ';
+        joined += tokens[i].text;
+    }
+    return joined;
+}
+
+// Where the cursor goes for a fault of a whole entry: its first character that is not a space,
+// tab or line feed (the separator after it when the entry is blank).
+std::size_t entry_position(TextSpan entry) {
+    std::size_t i = entry.text.find_first_not_of(" \t\n");
+    return entry.offset + (i == std::string_view::npos ? entry.text.size() : i);
+}
+
+}  // namespace
+
+std::optional<StatementList> ScriptCompiler::compile_tax_script(std::string_view text) {
+    return compile(text, tax_keyword);
+}
+
+std::optional<StatementList> ScriptCompiler::compile_shipping_script(std::string_view text) {
+    return compile(text, shipping_keyword);
+}
+
+std::optional<ScriptError> ScriptCompiler::take_script_error() {
+    if (script_error.empty()) return std::nullopt;
+    ScriptError earliest = script_error.front();
+    script_error.pop_front();
+    return earliest;
+}
+
+void ScriptCompiler::record(int message, std::size_t position) {
+    script_error.push_back({message, position});
+}
+
+std::optional<StatementList> ScriptCompiler::compile(std::string_view text, std::string_view keyword) {
+    token_position.clear();
+    script_error.clear();
+    previous_state_list.clear();
+    previously_defined.clear();
+
+    // Upper case keeps every character in place, so offsets into it are offsets into text.
+    const std::string upper = cp437::to_upper(text);
+    StatementList statements;
+    for (TextSpan span : divide_into_statements(upper)) {
+        auto statement = compile_statement(span, keyword);
+        if (!statement) return std::nullopt;
+        statements.push_back(std::move(*statement));
+    }
+    // A fault of the division is recorded before any statement is compiled; the text is then
+    // compiled whole, which cannot succeed, but a recorded fault must never pass as success.
+    if (!script_error.empty()) return std::nullopt;
+    return statements;
+}
+
+std::optional<Statement> ScriptCompiler::compile_statement(TextSpan statement, std::string_view keyword) {
+    std::size_t colon = statement.text.find(':');
+    if (colon == std::string_view::npos) {
+        record(script_message::no_colon, statement.offset);
+        return std::nullopt;
+    }
+    std::vector<Token> name = tokens_of({statement.text.substr(0, colon), statement.offset});
+    if (name.empty() || name.front().kind != TokenKind::name) {
+        record(script_message::bad_name, statement.offset);
+        return std::nullopt;
+    }
+
+    TextSpan body{statement.text.substr(colon + 1), statement.offset + colon + 1};
+    previous_state_list.clear();
+    std::vector<TextSpan> entries = split_entries(body, ';');
+    if (entries.empty()) {
+        record(script_message::charge_expected, body.offset);
+        return std::nullopt;
+    }
+
+    Statement compiled;
+    for (TextSpan entry : entries) {
+        auto description = compile_description(entry, keyword);
+        if (!description) return std::nullopt;
+        compiled.descriptions.push_back(std::move(*description));
+    }
+    // Only now: a statement may refer to the ones above it, never to itself.
+    compiled.name = join(name);
+    previously_defined.insert(compiled.name);
+    return compiled;
+}
+
+std::optional<Description> ScriptCompiler::compile_description(TextSpan description, std::string_view keyword) {
+    TextSpan charges = description;
+    TextSpan regions{{}, description.offset + description.text.size()};
+    std::size_t from = 0;
+    while (auto token = next_token(description.text, from)) {
+        if (token->is(keyword)) {
+            charges.text = description.text.substr(0, token->offset);
+            regions = {description.text.substr(token->end()), description.offset + token->end()};
+            break;
+        }
+        from = token->end();
+    }
+
+    Description compiled;
+    for (TextSpan entry : split_entries(charges, ',')) {
+        auto charge = compile_charge(entry);
+        if (!charge) return std::nullopt;
+        compiled.charges.push_back(std::move(*charge));
+    }
+    for (TextSpan entry : split_entries(regions, ',')) {
+        if (!compile_region(entry, compiled.regions)) {
+            // Recorded after the fault itself: it is the one reported for an empty region entry,
+            // which has no token to blame.
+            record(script_message::region_repeated, entry_position(entry));
+            return std::nullopt;
+        }
+    }
+    previous_state_list.insert(compiled.regions.begin(), compiled.regions.end());
+    return compiled;
+}
+
+std::optional<Charge> ScriptCompiler::compile_charge(TextSpan charge) {
+    std::vector<Token> tokens = tokens_of(charge);
+    const bool percent_form = tokens.size() >= 2 && tokens[1].is("%");
+
+    if (tokens.size() >= 3 && percent_form && tokens[2].is("ON")) {
+        auto amount = text_to_real(tokens[0].text);
+        if (!amount) {
+            record(script_message::bad_number, tokens[0].offset);
+            return std::nullopt;
+        }
+        Charge compiled{*amount, ChargeKind::percent, {}};
+        if (tokens.size() == 3) {
+            record(script_message::on_what, tokens[2].offset);
+            return std::nullopt;
+        }
+        if (tokens[3].is("PRODUCT")) {
+            if (tokens.size() > 4) {
+                record(script_message::preposition_expected, tokens[4].offset);
+                return std::nullopt;
+            }
+            return compiled;
+        }
+        std::string item = join(tokens, 3);
+        if (!previously_defined.contains(item)) {
+            record(script_message::undefined_item, tokens[3].offset);
+            return std::nullopt;
+        }
+        compiled.base = {ChargeBase::Kind::item, std::move(item)};
+        return compiled;
+    }
+    if (tokens.size() >= 3 && percent_form) {
+        record(script_message::on_missing, tokens[2].offset);
+        return std::nullopt;
+    }
+    if (tokens.size() == 2 && percent_form) {
+        record(script_message::percent_of_what, tokens[0].offset);
+        return std::nullopt;
+    }
+    if (tokens.size() == 2 && tokens[0].is("$")) {
+        auto amount = text_to_real(tokens[1].text);
+        if (!amount) {
+            record(script_message::bad_number, tokens[0].offset);
+            return std::nullopt;
+        }
+        return Charge{*amount, ChargeKind::dollor, {}};
+    }
+    if (!tokens.empty()) {
+        record(script_message::not_understood, tokens[0].offset);
+        return std::nullopt;
+    }
+    // An empty charge (",," or a leading ","): a charge was expected where there is none.
+    record(script_message::charge_expected, entry_position(charge));
+    return std::nullopt;
+}
+
+bool ScriptCompiler::compile_region(TextSpan region, std::vector<std::string>& regions) {
+    std::vector<Token> tokens = tokens_of(region);
+    for (const Token& token : tokens) {
+        if (token.kind != TokenKind::name) {
+            record(script_message::semicolon_expected, token.offset);
+            return false;
+        }
+    }
+
+    std::optional<Region> found;
+    if (tokens.size() == 1 && tokens[0].text.size() == 2) {
+        found = find_region_by_code(tokens[0].text);
+        if (!found) {
+            record(script_message::unknown_code, tokens[0].offset);
+            return false;
+        }
+    } else {
+        found = find_region_by_name(join(tokens));
+        if (!found) {
+            // An empty entry has no word to blame; the caller's record then stands alone.
+            if (!tokens.empty()) record(script_message::unknown_name, tokens[0].offset);
+            return false;
+        }
+    }
+
+    if (previous_state_list.contains(std::string(found->name)) ||
+        previous_state_list.contains(std::string(found->code))) {
+        record(script_message::region_repeated, entry_position(region));
+        return false;
+    }
+    regions.emplace_back(found->name);
+    regions.emplace_back(found->code);
+    return true;
+}
+
+}  // namespace orby
