@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
 
     orbytool::Action chosen;
     // Subcommands are registered here as their owners build them.
+    orbytool::add_products_command(app, chosen);
+    orbytool::add_compile_command(app, chosen);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,70 @@
+// Input and fault reports of the checking subcommands.
+#include "checker_output.h"
+
+#include "platform/cp437.h"
+#include "shell/message_table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace orbytool {
+
+std::optional<std::string> read_input(const std::string& path) {
+    if (path.empty()) {
+        std::ostringstream bytes;
+        bytes << std::cin.rdbuf();
+        if (std::cin.bad()) {
+            std::cerr << "orbytool: cannot read standard input\n";
+            return std::nullopt;
+        }
+        return bytes.str();
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << "orbytool: cannot read " << path << ": " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        std::cerr << "orbytool: cannot read " << path << "\n";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+LineColumn line_column(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    LineColumn at{1, 1};
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++at.line;
+            at.column = 1;
+        } else {
+            ++at.column;
+        }
+    }
+    return at;
+}
+
+void print_diagnostic(std::ostream& out, const std::string& file, std::string_view text,
+                      std::size_t offset, int code) {
+    LineColumn at = line_column(text, offset);
+    out << (file.empty() ? "<stdin>" : file) << ':' << at.line << ':' << at.column << ": error " << code
+        << ": " << orby::cp437::to_utf8(orby::message_text(code)) << '\n';
+}
+
+nlohmann::ordered_json fault_json(int code, std::size_t position) {
+    return {{"ok", false},
+            {"code", code},
+            {"position", position},
+            {"message", orby::cp437::to_utf8(orby::message_text(code))}};
+}
+
+void print_json(const nlohmann::ordered_json& document) { std::cout << document.dump(2) << '\n'; }
+
+}  // namespace orbytool

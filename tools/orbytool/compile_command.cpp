@@ -1,0 +1,120 @@
+// orbytool compile: compiles a tax or shipping script as the section editor and the master copy
+// do, and shows the statement list or points at the first fault.
+#include "checker_output.h"
+#include "command.h"
+
+#include "platform/cp437.h"
+#include "scripts/script_compiler.h"
+
+#include <charconv>
+#include <iostream>
+#include <memory>
+
+namespace orbytool {
+namespace {
+
+struct CompileOptions {
+    std::string script;  // "tax" or "shipping"
+    std::string file;
+    bool json = false;
+};
+
+std::string shortest(double amount) {
+    char digits[64];
+    auto end = std::to_chars(digits, digits + sizeof digits, amount).ptr;
+    return std::string(digits, end);
+}
+
+nlohmann::ordered_json charge_json(const orby::Charge& charge) {
+    nlohmann::ordered_json base = "product";
+    if (charge.base.kind == orby::ChargeBase::Kind::item) {
+        base = {{"item", orby::cp437::to_utf8(charge.base.item)}};
+    }
+    return {{"amount", charge.amount},
+            {"kind", charge.kind == orby::ChargeKind::percent ? "percent" : "dollor"},
+            {"base", std::move(base)}};
+}
+
+nlohmann::ordered_json statements_json(const orby::StatementList& statements) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& statement : statements) {
+        nlohmann::ordered_json descriptions = nlohmann::ordered_json::array();
+        for (const auto& description : statement.descriptions) {
+            nlohmann::ordered_json charges = nlohmann::ordered_json::array();
+            for (const auto& charge : description.charges) charges.push_back(charge_json(charge));
+            nlohmann::ordered_json regions = nlohmann::ordered_json::array();
+            for (const auto& region : description.regions) regions.push_back(orby::cp437::to_utf8(region));
+            descriptions.push_back({{"charges", std::move(charges)}, {"regions", std::move(regions)}});
+        }
+        list.push_back({{"name", orby::cp437::to_utf8(statement.name)}, {"descriptions", std::move(descriptions)}});
+    }
+    return {{"ok", true}, {"statements", std::move(list)}};
+}
+
+// The statement list written back in the script language, one description a line, each region
+// as its full name with its code.
+void print_listing(const orby::StatementList& statements, std::string_view keyword) {
+    for (const auto& statement : statements) {
+        std::string out = statement.name + ":\n";
+        for (const auto& description : statement.descriptions) {
+            out += "   ";
+            for (std::size_t i = 0; i < description.charges.size(); ++i) {
+                const auto& charge = description.charges[i];
+                out += i == 0 ? " " : ", ";
+                if (charge.kind == orby::ChargeKind::dollor) {
+                    out += "$ " + shortest(charge.amount);
+                } else {
+                    out += shortest(charge.amount) + " % ON ";
+                    out += charge.base.kind == orby::ChargeBase::Kind::item ? charge.base.item : "PRODUCT";
+                }
+            }
+            for (std::size_t i = 0; i + 1 < description.regions.size(); i += 2) {
+                out += i == 0 ? " " + std::string(keyword) + " " : ", ";
+                out += description.regions[i] + " (" + description.regions[i + 1] + ")";
+            }
+            out += '\n';
+        }
+        std::cout << orby::cp437::to_utf8(out);
+    }
+}
+
+int run_compile(const CompileOptions& options) {
+    auto text = read_input(options.file);
+    if (!text) return exit_error;
+
+    const bool tax = options.script == "tax";
+    orby::ScriptCompiler compiler;
+    auto statements = tax ? compiler.compile_tax_script(*text) : compiler.compile_shipping_script(*text);
+    if (statements) {
+        if (options.json) {
+            print_json(statements_json(*statements));
+        } else {
+            print_listing(*statements, tax ? "IN" : "TO");
+        }
+        return exit_ok;
+    }
+    auto error = compiler.take_script_error();
+    if (!error) return exit_error;  // the compiler always records the fault it stops at
+    if (options.json) {
+        print_json(fault_json(error->message, error->position));
+    } else {
+        // Compiler positions are offsets into the script itself.
+        print_diagnostic(std::cerr, options.file, *text, error->position, error->message);
+    }
+    return exit_error;
+}
+
+}  // namespace
+
+void add_compile_command(CLI::App& app, Action& chosen) {
+    auto options = std::make_shared<CompileOptions>();
+    CLI::App* command = app.add_subcommand("compile", "Compile a tax or shipping script and show its statements");
+    command->add_option("SCRIPT", options->script, "Which script: tax (regions after IN) or shipping (after TO)")
+        ->required()
+        ->check(CLI::IsMember({"tax", "shipping"}));
+    command->add_option("FILE", options->file, "Script text, code page 437")->required();
+    command->add_flag("--json", options->json, "Print the statements or the fault as JSON");
+    command->callback([options, &chosen] { chosen = [options] { return run_compile(*options); }; });
+}
+
+}  // namespace orbytool
