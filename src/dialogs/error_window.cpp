@@ -1,0 +1,77 @@
+// Error windows and their answers.
+#include "dialogs/error_window.h"
+
+#include "platform/key_codes.h"
+#include "platform/text_services.h"
+
+namespace orby {
+
+namespace {
+constexpr int drive_not_ready = 7021;
+constexpr int write_fault = 10;
+constexpr int database_invalid = 1317;
+}  // namespace
+
+void ErrorWindows::define_error_windows(int highlight) {
+    struct Definition {
+        const char* name;
+        std::vector<Choice> choices;
+    };
+    const Definition definitions[] = {
+        {ok_window, {{"OK", 0, 5}}},
+        {retry_abort_window, {{"RETRY", 0, 5}, {"ABORT", 7, 5}}},
+        {recover_abort_window, {{"RECOVER", 0, 5}, {"ABORT", 9, 5}}},
+    };
+    for (const auto& d : definitions)
+        messages_.define_message_window(d.name, 25, 6, 30, 8, single_border, d.choices, "Menu", highlight);
+}
+
+std::string ErrorWindows::choice_window_for(int code) {
+    if (code == database_invalid) return recover_abort_window;
+    if (code == write_fault || code == drive_not_ready) return retry_abort_window;
+    return ok_window;
+}
+
+void ErrorWindows::error_window(int code) {
+    wait_.hide_wait();
+    objects_.push_object(ObjectKind::s_error);
+    const std::string window = choice_window_for(code);
+    const std::string message = text::reflow(host_.message_text(code), interior_width);
+    ewin_active.push_back({window, code});
+    messages_.open_message_window(window);
+    windows_.write_in_window(window, 0, 0, message);
+}
+
+bool ErrorWindows::error_window_key(int code) {
+    if (ewin_active.empty()) return false;
+    const Active active = ewin_active.front();
+    if (code == key::escape) {
+        objects_.pop_object(ObjectKind::s_error);
+        ewin_active.erase(ewin_active.begin());
+        messages_.close_message_window(active.window);
+        return true;
+    }
+    if (code == key::enter) {
+        objects_.pop_object(ObjectKind::s_error);
+        ewin_active.erase(ewin_active.begin());
+        const auto choice = messages_.message_window_choice(active.window);
+        messages_.close_message_window(active.window);
+        if (active.window == retry_abort_window && choice == "RETRY" && active.code == drive_not_ready) {
+            host_.retry_master_command();
+        } else if (active.window == recover_abort_window && choice == "RECOVER" && active.code == database_invalid) {
+            host_.recover_catalog();
+        }
+        return true;
+    }
+    return messages_.message_window_key(active.window, code);
+}
+
+int ErrorWindows::critical_error(int error_number) {
+    if (error_number >= 0 && error_number <= 12) {
+        wait_.hide_wait();
+        if (error_number == write_fault) error_window(write_fault);
+    }
+    return 0;
+}
+
+}  // namespace orby
