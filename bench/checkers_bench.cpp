@@ -1,0 +1,95 @@
+// How the product line parser and the script compiler scale: each is timed on a text of a
+// reference size and on one ten times larger, and the ratio of the times is printed against
+// the ratio of the sizes. Linear growth shows as a time ratio near the size ratio.
+#include "content/product_lines.h"
+#include "scripts/region_table.h"
+#include "scripts/script_compiler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Best of several runs, in milliseconds: the least disturbed by the rest of the machine.
+double best_time_ms(const std::function<bool()>& work) {
+    double best = 1e300;
+    for (int run = 0; run < 7; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        if (!work()) {
+            std::fprintf(stderr, "the benchmark's own text failed to check\n");
+            std::exit(1);
+        }
+        std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        best = std::min(best, spent.count());
+    }
+    return best;
+}
+
+std::string product_text(int items) {
+    std::string text;
+    for (int i = 0; i < items; ++i) {
+        text += ">Claw hammer no. " + std::to_string(i) + " $" + std::to_string(i % 500) +
+                ".95 Drop-forged steel head,\nfibreglass handle, " + std::to_string(i) + " grams\n";
+    }
+    return text;
+}
+
+// Statements that refer to earlier ones and name regions by code and by full name.
+std::string tax_script(int statements) {
+    auto regions = orby::region_table();
+    std::string text;
+    for (int i = 0; i < statements; ++i) {
+        const auto& a = regions[static_cast<std::size_t>(i) % regions.size()];
+        const auto& b = regions[static_cast<std::size_t>(i + 1) % regions.size()];
+        text += "ITEM " + std::to_string(i) + ": 6.5 % ON PRODUCT IN " + std::string(a.code) + "; ";
+        text += i == 0 ? std::string("$ 2") : "1.25 % ON ITEM " + std::to_string(i - 1) + ", $ 1";
+        text += " IN " + std::string(b.name) + "\n";
+    }
+    return text;
+}
+
+// One statement of many descriptions, so that each region check sees all the earlier ones.
+std::string long_statement(int descriptions) {
+    std::string text = "SHIPPING: $ 4 TO NY, NJ";
+    for (int i = 1; i < descriptions; ++i) text += ";\n $ " + std::to_string(i) + ", 2 % ON PRODUCT";
+    return text + "\n";
+}
+
+void report(const char* what, int small, int large, const std::function<bool(int)>& check) {
+    double small_ms = best_time_ms([&] { return check(small); });
+    double large_ms = best_time_ms([&] { return check(large); });
+    std::printf("%-36s %6d: %9.3f ms  %6d: %9.3f ms  size x%.1f  time x%.2f\n", what, small, small_ms, large,
+                large_ms, static_cast<double>(large) / small, large_ms / small_ms);
+}
+
+}  // namespace
+
+int main() {
+    std::printf("Checker speed, best of 7 runs (linear growth: time ratio near size ratio)\n");
+
+    std::string small_products = product_text(3276), large_products = product_text(32767);
+    report("product text, items", 3276, 32767, [&](int items) {
+        orby::ProductLineParser parser;
+        auto records = parser.parse_product_text(items == 3276 ? small_products : large_products);
+        return records && records->size() == static_cast<std::size_t>(items);
+    });
+
+    std::string small_tax = tax_script(1000), large_tax = tax_script(10000);
+    report("tax script, statements", 1000, 10000, [&](int statements) {
+        orby::ScriptCompiler compiler;
+        auto list = compiler.compile_tax_script(statements == 1000 ? small_tax : large_tax);
+        return list && list->size() == static_cast<std::size_t>(statements);
+    });
+
+    std::string small_shipping = long_statement(1000), large_shipping = long_statement(10000);
+    report("shipping script, one statement", 1000, 10000, [&](int descriptions) {
+        orby::ScriptCompiler compiler;
+        auto list = compiler.compile_shipping_script(descriptions == 1000 ? small_shipping : large_shipping);
+        return list && list->front().descriptions.size() == static_cast<std::size_t>(descriptions);
+    });
+    return 0;
+}
