@@ -235,7 +235,6 @@ void Screen::remove_frame() {
 void Screen::restore_frame() {
     Window& window = require_current();
     window.framed = true;
-    window.draw_frame();
     window.cursor_row = 0;
     window.cursor_column = 0;
     ++version_;

@@ -66,7 +66,9 @@ public:
     void set_frame_attribute(Attribute attribute); // redraws the frame
     void move_resize(Row row, Column column, int height, int width);
     void remove_frame();   // the interior grows by one cell on each side
-    void restore_frame();  // the frame is drawn again and the interior shrinks back
+    // The interior shrinks back. The frame cells keep what was written into them while the
+    // frame was away (the banner's key help lives there); set_frame_attribute redraws them.
+    void restore_frame();
     bool has_frame() const;
     void clear();
     // Positive rows move the text up, positive columns move it left; uncovered cells are blank.

@@ -85,6 +85,9 @@ TEST(ScreenTest, FieldsKeepAttributesAndRemoveFrameGrowsTheInterior) {
     EXPECT_EQ(screen.interior_width(), 10);
     screen.field_write(Row(3), Column(0), 10, "0123456789");
     screen.restore_frame();
+    EXPECT_EQ(screen.interior_width(), 8);
+    EXPECT_EQ(screen.cell(3, 0).character, '0');  // written over the frame, kept
+    screen.set_frame_attribute(0x1F);
     EXPECT_EQ(screen.cell(3, 0).character, 0xC0);
 }
 

@@ -1,0 +1,131 @@
+// ORBY.CFG: reading, applying and writing the settings records.
+#include "shell/settings.h"
+
+#include "platform/key_codes.h"
+#include "platform/platform_error.h"
+#include "platform/record_file.h"
+
+#include <array>
+#include <optional>
+
+namespace orby {
+namespace {
+
+struct Layout {
+    std::string_view item;
+    std::string_view file;
+    std::string_view shown;
+};
+constexpr std::array<Layout, 3> layouts = {{
+    {"WordStar", "WORDSTAR.CFG", ": WordStar"},
+    {"Multimate", "MULTMATE.CFG", ": Multimate"},
+    {"Sprint", "SPRINT.CFG", ": Sprint"},
+}};
+
+// Attributes are 16-bit integers in the file; anything else is a bad record.
+std::optional<std::vector<int>> integers(const TextRecord& record, std::size_t count) {
+    if (record.fields.size() != count) return std::nullopt;
+    std::vector<int> values;
+    for (const RecordField& field : record.fields) {
+        const auto* number = std::get_if<std::int64_t>(&field);
+        if (!number || *number < -32768 || *number > 32767) return std::nullopt;
+        values.push_back(static_cast<int>(*number));
+    }
+    return values;
+}
+
+std::optional<ConfigRecord> to_config(const TextRecord& record) {
+    if (record.name == "start_window_colors") {
+        if (auto v = integers(record, 2)) return StartWindowColors{(*v)[0], (*v)[1]};
+    } else if (record.name == "start_menu_colors") {
+        if (auto v = integers(record, 4)) return StartMenuColors{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
+    } else if (record.name == "start_menu_state" && record.fields.size() == 2) {
+        const auto* menu = std::get_if<std::string>(&record.fields[0]);
+        const auto* item = std::get_if<std::string>(&record.fields[1]);
+        if (menu && item) return StartMenuState{*menu, *item};
+    }
+    return std::nullopt;
+}
+
+TextRecord to_text(const ConfigRecord& record) {
+    if (const auto* w = std::get_if<StartWindowColors>(&record))
+        return {"start_window_colors", {std::int64_t{w->text}, std::int64_t{w->frame}}};
+    if (const auto* m = std::get_if<StartMenuColors>(&record))
+        return {"start_menu_colors", {std::int64_t{m->text}, std::int64_t{m->frame}, std::int64_t{m->hot_letter},
+                                      std::int64_t{m->selection}}};
+    const auto& s = std::get<StartMenuState>(record);
+    return {"start_menu_state", {s.menu, s.item}};
+}
+
+// Removes and returns the first record of kind T.
+template <typename T>
+std::optional<T> take_first(std::vector<ConfigRecord>& records) {
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (const T* found = std::get_if<T>(&*it)) {
+            T value = *found;
+            records.erase(it);
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Settings::load_settings(const std::string& path) {
+    std::vector<TextRecord> records;
+    try {
+        records = load_record_file(path);
+    } catch (const PlatformError&) {
+        return;  // no file, or unreadable: the defaults apply
+    }
+    for (const TextRecord& record : records) {
+        auto config = to_config(record);
+        if (!config) break;  // reading stops at the first record that is not ours
+        configuration.push_back(std::move(*config));
+    }
+}
+
+StartMenuColors Settings::take_menu_colors() { return take_first<StartMenuColors>(configuration).value_or(StartMenuColors{}); }
+
+StartWindowColors Settings::take_window_colors() {
+    return take_first<StartWindowColors>(configuration).value_or(StartWindowColors{});
+}
+
+void Settings::restore_menu_states() {
+    while (auto state = take_first<StartMenuState>(configuration)) {
+        if (!menus_.set_short_menu_item(state->menu, state->item)) continue;
+        if (state->menu == "Keyboard") choose_layout(state->item);
+    }
+}
+
+void Settings::choose_layout(const std::string& item) {
+    for (const Layout& layout : layouts) {
+        if (layout.item != item) continue;
+        menus_.set_short_menu_value("sYstem", "Keyboard", std::string(layout.shown));
+        keys_.set_bindings(KeyBindings::load_layout(layout.file, layout_folders_));
+        menus_.pulldown_key(key::escape);
+        return;
+    }
+}
+
+void Settings::save_settings() {
+    const auto window = windows_.get_window_colors("Window").value_or(SchemeColors{});
+    const auto menu = menus_.get_menu_colors("Menu").value_or(MenuColors{});
+    configuration.emplace_back(std::in_place_type<StartWindowColors>, window.text, window.frame);
+    configuration.emplace_back(std::in_place_type<StartMenuColors>, menu.text, menu.frame, menu.hot_letter,
+                               menu.selection);
+    for (const auto& [name, item] : menus_.short_menu_states())
+        configuration.emplace_back(std::in_place_type<StartMenuState>, name, item);
+}
+
+void Settings::write_settings(const std::string& path) const {
+    std::vector<TextRecord> records;
+    // Grouped by kind in the order the file has always had: window, menu colours, then states.
+    for (int kind = 0; kind < 3; ++kind)
+        for (const ConfigRecord& record : configuration)
+            if (static_cast<int>(record.index()) == kind) records.push_back(to_text(record));
+    save_record_file(path, records);
+}
+
+}  // namespace orby
