@@ -1,0 +1,49 @@
+// Whole-program harness: ORBY started headless in a fresh temporary program directory, keys
+// typed by name, and the screen model and the files written read back.
+#pragma once
+
+#include "platform/headless_terminal.h"
+#include "shell/application.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orby::testing {
+
+class OrbyHarness {
+public:
+    // A fresh program directory holding the files ORBY ships with (the keyboard layouts).
+    OrbyHarness();
+    ~OrbyHarness();
+    OrbyHarness(const OrbyHarness&) = delete;
+    OrbyHarness& operator=(const OrbyHarness&) = delete;
+
+    // Starts ORBY (again, after a Quit) on the same program directory.
+    void start();
+    // Types keys by name ("Y Down Enter", see key_names.h) and lets ORBY handle them all.
+    void type(std::string_view key_names);
+    // Types code page 437 text, one key per character.
+    void type_text(std::string_view text);
+
+    std::string row(int r) const;
+    std::string text_at(int r, int column, int length) const;
+    int attribute_at(int r, int column) const;
+    bool ended() const { return app_->ended(); }
+
+    Application& app() { return *app_; }
+    const std::filesystem::path& dir() const { return dir_; }
+    std::string read(const std::string& name) const;
+    void write(const std::string& name, std::string_view contents) const;
+
+private:
+    void run_pending();
+
+    std::filesystem::path dir_;
+    std::filesystem::path started_in_;
+    std::unique_ptr<HeadlessTerminal> terminal_;
+    std::unique_ptr<Application> app_;
+};
+
+}  // namespace orby::testing
