@@ -78,6 +78,28 @@ std::string DatabaseService::prepare_file(int selector, std::string_view file, P
 
 bool DatabaseService::is_open(int selector) const { return databases_.contains(selector); }
 
+bool DatabaseService::is_file_open(std::string_view file) const {
+    const std::string identity = identity_of(files::host_path(file));
+    for (const auto& [selector, open] : databases_)
+        if (open.identity == identity) return true;
+    return false;
+}
+
+void DatabaseService::settle_database(std::string_view file) {
+    const std::string host = files::host_path(file);
+    if (is_file_open(file) || !host_exists(journal_of(host)) || !host_exists(host)) return;
+    // Opening reads the file, and SQLite rolls back the unfinished write first.
+    DatabaseFile::open(host, false);
+}
+
+void DatabaseService::replace_database(std::string_view from, std::string_view to) {
+    if (is_file_open(from) || is_file_open(to))
+        throw PlatformError(error_number::sharing_violation, std::string(to) + " is open");
+    const std::string target = files::host_path(to);
+    ::unlink(journal_of(target).c_str());
+    files::replace_file(from, to);
+}
+
 void DatabaseService::create_database(int selector, std::string_view file, Place place) {
     const std::string host = prepare_file(selector, file, place);
     OpenDatabase open;
@@ -150,10 +172,7 @@ void DatabaseService::close_database(int selector) {
 void DatabaseService::delete_database(std::string_view file, Place place) {
     if (place != Place::in_file) throw PlatformError(database_error::bad_argument, "only files can be deleted");
     const std::string host = files::host_path(file);
-    const std::string identity = identity_of(host);
-    for (const auto& [selector, open] : databases_)
-        if (open.identity == identity)
-            throw PlatformError(error_number::sharing_violation, std::string(file) + " is open");
+    if (is_file_open(file)) throw PlatformError(error_number::sharing_violation, std::string(file) + " is open");
     files::delete_file(file);
     ::unlink(journal_of(host).c_str());
 }

@@ -64,6 +64,14 @@ public:
     // Deletes a database file that is not open (7032 when it is).
     void delete_database(std::string_view file, Place place);
     bool is_open(int selector) const;
+    // True when file is open under any selector.
+    bool is_file_open(std::string_view file) const;
+    // Renames the database file from over to in one step (neither may be open); a journal
+    // left beside the old to is removed first so that it is never played into the new file.
+    void replace_database(std::string_view from, std::string_view to);
+    // When a crash left a journal beside a file that is not open, plays it back so that the
+    // file alone is whole again (before a plain file copy of it, say).
+    void settle_database(std::string_view file);
 
     // Chains, in the order they were created.
     std::vector<std::string> chain_names(int selector);
