@@ -1,0 +1,244 @@
+// ORBY in a real terminal: the built program started in tmux at 80 x 25, its screen read
+// back, keys typed, and the terminal checked after every way out.
+#include "platform/temporary_folder.h"
+#include "tmux_session.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orby::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+constexpr char top_left_corner = '\xDA';  // ┌ in code page 437
+
+bool contains_in_order(const std::string& row, const std::vector<std::string>& words) {
+    std::size_t at = 0;
+    for (const auto& word : words) {
+        at = row.find(word, at);
+        if (at == std::string::npos) return false;
+        at += word.size();
+    }
+    return true;
+}
+
+bool any_row_contains(const Lines& lines, const std::string& text) {
+    for (const auto& line : lines) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// ORBY started from a shell in tmux, with a program directory of its own.
+class OrbyInTmux {
+public:
+    explicit OrbyInTmux(const std::string& term)
+        : program_(folder_ / "program"),
+          tmux_(term, 80, 25, {"ORBY_HOME=" + program_}) {
+        const char* built = std::getenv("ORBY_PROGRAM_DIR");
+        if (built == nullptr || !fs::exists(fs::path(built) / "orby")) {
+            throw std::runtime_error("the orby program is not built (ORBY_PROGRAM_DIR=" +
+                                     std::string(built ? built : "unset") + ")");
+        }
+        fs::copy(built, program_, fs::copy_options::recursive);
+    }
+
+    TmuxSession& tmux() { return tmux_; }
+    const std::string& folder() const { return folder_.path(); }
+
+    // Runs `program` (ORBY, or a script that starts it) from the shell, saving the tty modes
+    // before and after and printing the exit status. The status is printed by a
+    // non-interactive shell, because an interactive one abandons the rest of a command line
+    // whose command died of SIGINT.
+    void start(const std::string& program = "program/orby") {
+        tmux_.type("cd " + folder() + "; stty -g >stty.before; sh -c '" + program +
+                   "; echo ORBY-EXIT=$?; stty -g >stty.after'");
+        tmux_.press({"Enter"});
+    }
+
+    // The menu bar and the banner are drawn, on the alternate screen.
+    ::testing::AssertionResult shows_main_screen() {
+        const bool drawn = tmux_.wait_until([this](const Lines& lines) {
+            return lines.size() == 25 &&
+                   contains_in_order(lines[1], {"File", "sYstem", "Catalog", "Invoicing", "Master", "Quit"}) &&
+                   lines[24].find("F1:Help  Shift F1:Index") != std::string::npos &&
+                   any_row_contains(lines, "Version 3.0") && any_row_contains(lines, "Active File :") &&
+                   tmux_.alternate_screen();
+        });
+        if (drawn) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "ORBY's main screen did not appear:\n" << tmux_.dump();
+    }
+
+    ::testing::AssertionResult shows(const std::function<bool(const Lines&)>& holds, const std::string& what) {
+        if (tmux_.wait_until(holds)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << what << " never showed:\n" << tmux_.dump();
+    }
+
+    // ORBY has ended with `status`, the shell prompt is back on the normal screen, and the
+    // tty modes and the cursor are as they were before ORBY started.
+    ::testing::AssertionResult left_terminal_restored(int status) {
+        const std::string exit_line = "ORBY-EXIT=" + std::to_string(status);
+        const bool back = tmux_.wait_until([&](const Lines& lines) {
+            std::size_t exit_row = lines.size();
+            std::size_t last_text = 0;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                // The typed command line holds "ORBY-EXIT=$?"; the printed status has no "$".
+                if (lines[i].starts_with("ORBY-EXIT=") && lines[i].find('$') == std::string::npos) exit_row = i;
+                if (lines[i].find_first_not_of(' ') != std::string::npos) last_text = i;
+            }
+            return exit_row < last_text && lines[last_text].starts_with("READY$") &&
+                   fs::exists(folder() + "/stty.after");
+        });
+        if (!back) return ::testing::AssertionFailure() << "the shell prompt did not come back:\n" << tmux_.dump();
+        const auto lines = tmux_.screen();
+        if (!any_row_contains(lines, exit_line)) {
+            return ::testing::AssertionFailure() << "expected " << exit_line << ":\n" << tmux_.dump();
+        }
+        if (tmux_.alternate_screen()) return ::testing::AssertionFailure() << "still on the alternate screen";
+        if (tmux_.pane_format("#{cursor_flag}") != "1") return ::testing::AssertionFailure() << "the cursor is hidden";
+        const auto before = read_file(folder() + "/stty.before");
+        const auto after = read_file(folder() + "/stty.after");
+        if (before.empty() || before != after) {
+            return ::testing::AssertionFailure() << "tty modes changed: before " << before << " after " << after;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    TemporaryFolder folder_;
+    std::string program_;
+    TmuxSession tmux_;
+};
+
+// The screen's words separated by single blanks, however the lines wrap.
+std::string words_of(const Lines& lines) {
+    std::string all;
+    std::string word;
+    for (const auto& line : lines) {
+        std::istringstream words(line);
+        while (words >> word) all += (all.empty() ? "" : " ") + word;
+    }
+    return all;
+}
+
+char cell(const Lines& lines, int row, int column) {
+    return lines.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+}
+
+bool row_has(const Lines& lines, int row, const std::string& text) {
+    return lines.size() > static_cast<std::size_t>(row) && lines[static_cast<std::size_t>(row)].find(text) != std::string::npos;
+}
+
+class TerminalScenario : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    }
+};
+
+// The drop-downs open where they belong and follow the arrows, Enter and a lone Esc; Quit
+// hands back the terminal as it was.
+TEST_P(TerminalScenario, MenusFollowKeysAndQuitRestoresTheTerminal) {
+    OrbyInTmux orby(GetParam());
+    orby.start();
+    ASSERT_TRUE(orby.shows_main_screen());
+
+    orby.tmux().press({"Y"});
+    ASSERT_TRUE(orby.shows(
+        [](const Lines& l) { return cell(l, 2, 10) == top_left_corner && row_has(l, 3, "Colors") && row_has(l, 4, "Keyboard"); },
+        "the sYstem drop-down at column 10, row 2"));
+
+    // Right leaves sYstem for Catalog, whose chain is empty; Left brings the drop-down back.
+    orby.tmux().press({"Right"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Colors"); }, "the drop-down closed by Right"));
+    orby.tmux().press({"Left"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 3, "Colors"); }, "the drop-down reopened by Left"));
+
+    orby.tmux().press({"Down", "Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 6, "WordStar"); }, "the Keyboard menu"));
+
+    // Esc alone, with no key after it, closes exactly one menu.
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "WordStar") && row_has(l, 3, "Colors"); },
+                           "the Keyboard menu closed by Esc"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "Colors"); }, "the sYstem menu closed by Esc"));
+
+    orby.tmux().press({"Q", "Enter"});
+    EXPECT_TRUE(orby.left_terminal_restored(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalScenario, ::testing::Values("tmux-256color", "screen-256color"),
+                         [](const auto& case_info) { return case_info.param == "tmux-256color" ? "tmux" : "screen"; });
+
+class SmallTerminal : public TerminalScenario {};
+
+// Too small a terminal gets a notice instead of a garbled screen; the screen comes back whole
+// when the terminal grows again.
+TEST_F(SmallTerminal, ShowsANoticeUntilTheTerminalGrows) {
+    OrbyInTmux orby("tmux-256color");
+    orby.start();
+    ASSERT_TRUE(orby.shows_main_screen());
+
+    orby.tmux().resize(60, 20);
+    ASSERT_TRUE(orby.shows(
+        [](const Lines& l) {
+            const auto words = words_of(l);
+            return words.find("ORBY needs a terminal of at least 80 x 25; this one is 60 x 20.") != std::string::npos &&
+                   !any_row_contains(l, "sYstem");
+        },
+        "the notice for a 60 x 20 terminal"));
+
+    orby.tmux().resize(80, 25);
+    ASSERT_TRUE(orby.shows_main_screen());
+    orby.tmux().press({"Y"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return cell(l, 2, 10) == top_left_corner; }, "the sYstem drop-down"));
+
+    // Esc and a letter sent together are Alt with the letter, so the Esc is given time alone.
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "Colors"); }, "the drop-down closed"));
+    orby.tmux().press({"Q", "Enter"});
+    EXPECT_TRUE(orby.left_terminal_restored(0));
+}
+
+class EndedBySignal : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    }
+};
+
+// Killed from outside or crashing, ORBY still leaves a usable terminal, and the signal takes
+// its usual course (the shell sees 128 + its number).
+TEST_P(EndedBySignal, LeavesTheTerminalRestored) {
+    const int signal_number = GetParam();
+    OrbyInTmux orby("tmux-256color");
+    std::ofstream(orby.folder() + "/launch.sh") << "ulimit -c 0\necho $$ >orby.pid\nexec program/orby\n";
+    orby.start("sh launch.sh");
+    ASSERT_TRUE(orby.shows_main_screen());
+    const auto pid = std::stoi(read_file(orby.folder() + "/orby.pid"));
+    ASSERT_EQ(::kill(pid, signal_number), 0);
+    EXPECT_TRUE(orby.left_terminal_restored(128 + signal_number));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGSEGV),
+                         [](const auto& case_info) { return std::string(sigabbrev_np(case_info.param)); });
+
+}  // namespace
+}  // namespace orby::testing
