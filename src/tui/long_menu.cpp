@@ -11,7 +11,8 @@ namespace orby {
 namespace {
 
 bool has_token(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c != ' ' && c != '\t' && c != '\n' && c != '\r'; });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return c != ' ' && c != '\t' && c != '\n' && c != '\r'; });
 }
 
 }  // namespace

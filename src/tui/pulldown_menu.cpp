@@ -20,7 +20,8 @@ std::optional<MenuColors> PulldownMenu::get_menu_colors(const std::string& key) 
 
 bool PulldownMenu::create_main_menu(const std::string& bar_name, std::string_view bar_text, int column, int row,
                                     const std::string& scheme) {
-    const std::vector<std::string> items = horizontal_.create_horizontal_menu(bar_name, bar_text, single_border, scheme);
+    const std::vector<std::string> items =
+        horizontal_.create_horizontal_menu(bar_name, bar_text, single_border, scheme);
     for (const std::string& item : items) {
         std::erase_if(pulldn_chain, [&](const Chain& c) { return c.bar_item == item; });
         pulldn_chain.push_back({item, {}});
@@ -139,7 +140,8 @@ const PulldownMenu::Chain* PulldownMenu::chain(const std::string& bar_item) cons
     return nullptr;
 }
 
-const PulldownMenu::Relation* PulldownMenu::relation(const PulldownObject& parent, const std::string& child_name) const {
+const PulldownMenu::Relation* PulldownMenu::relation(const PulldownObject& parent,
+                                                     const std::string& child_name) const {
     for (const Relation& r : pulldn_relation)
         if (r.parent == parent && r.child.name == child_name) return &r;
     return nullptr;

@@ -79,7 +79,9 @@ public:
     std::optional<std::vector<PulldownObject>> pulldown_chain(const std::string& bar_item) const;
 
     // The operations of the driven menus that the shell uses.
-    bool fill_long_menu(const std::string& name, std::string_view item_text) { return long_.fill_long_menu(name, item_text); }
+    bool fill_long_menu(const std::string& name, std::string_view item_text) {
+        return long_.fill_long_menu(name, item_text);
+    }
     bool fill_long_menu_from_list(const std::string& name, const std::vector<std::string>& items) {
         return long_.fill_long_menu_from_list(name, items);
     }

@@ -146,7 +146,8 @@ bool ShortMenu::set_short_menu_item(const std::string& name, const std::string& 
 std::vector<std::pair<std::string, std::string>> ShortMenu::short_menu_states() const {
     std::vector<std::pair<std::string, std::string>> states;
     for (const Attributes& menu : smenu_attributes) {
-        const bool reported = std::any_of(states.begin(), states.end(), [&](const auto& s) { return s.first == menu.name; });
+        const bool reported =
+            std::any_of(states.begin(), states.end(), [&](const auto& s) { return s.first == menu.name; });
         const State* current = state(menu.name);
         if (!reported && current) states.emplace_back(menu.name, current->text);
     }
