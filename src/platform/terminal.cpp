@@ -296,11 +296,14 @@ void Terminal::State::give_back() {
         delscreen(screen);
         screen = nullptr;
     }
-    if (out != nullptr) std::fclose(out), out = nullptr;
-    if (in != nullptr) std::fclose(in), in = nullptr;
+    for (FILE** file : {&out, &in}) {
+        if (*file != nullptr) std::fclose(*file);
+        *file = nullptr;
+    }
     if (active) ::tcsetattr(options.input_fd, TCSADRAIN, &original);
     signals.reset();
-    if (locale_changed) std::setlocale(LC_CTYPE, previous_locale.c_str()), locale_changed = false;
+    if (locale_changed) std::setlocale(LC_CTYPE, previous_locale.c_str());
+    locale_changed = false;
     active = false;
 }
 
