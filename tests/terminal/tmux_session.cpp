@@ -112,6 +112,7 @@ TmuxSession::TmuxSession(const std::string& term, int columns, int rows, const s
     command.insert(command.end(), environment.begin(), environment.end());
     command.push_back("/bin/sh");
     run_tmux(command);
+    socket_path_ = pane_format("#{socket_path}");
     if (!wait_until([](const std::vector<std::string>& lines) {
             return !lines.empty() && lines.front().starts_with("READY$");
         })) {
@@ -119,7 +120,10 @@ TmuxSession::TmuxSession(const std::string& term, int columns, int rows, const s
     }
 }
 
-TmuxSession::~TmuxSession() { run(tmux_command({"kill-server"}), tmux_environment()); }
+TmuxSession::~TmuxSession() {
+    run(tmux_command({"kill-server"}), tmux_environment());
+    if (!socket_path_.empty()) ::unlink(socket_path_.c_str());
+}
 
 std::vector<std::string> TmuxSession::tmux_command(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), {"tmux", "-u", "-f", "/dev/null", "-L", socket_});

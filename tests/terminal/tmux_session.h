@@ -46,6 +46,7 @@ private:
     std::string run_tmux(const std::vector<std::string>& arguments) const;
 
     std::string socket_;
+    std::string socket_path_;  // tmux leaves the socket file behind when its server is killed
     int columns_;
 };
 
