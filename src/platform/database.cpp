@@ -283,6 +283,11 @@ std::vector<TreeEntry> DatabaseService::tree_entries(int tree_selector) {
     return file_of(tree_selector).entries(open.info.id);
 }
 
+std::vector<RecordRef> DatabaseService::tree_references(int tree_selector) {
+    auto& open = tree(tree_selector);
+    return file_of(tree_selector).entry_refs(open.info.id);
+}
+
 void DatabaseService::commit_pending() {
     for (auto& [selector, open] : databases_)
         if (!open.explicit_transaction) open.file->commit();

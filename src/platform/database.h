@@ -102,6 +102,8 @@ public:
     std::optional<TreeEntry> key_current(int tree);
     // The whole tree in key order, without moving the cursor.
     std::vector<TreeEntry> tree_entries(int tree);
+    // Only the references, in key order: what renumbering by key needs.
+    std::vector<RecordRef> tree_references(int tree);
 
     // Commits the automatic transaction of every open database.
     void commit_pending();

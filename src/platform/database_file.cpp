@@ -275,4 +275,12 @@ std::vector<TreeEntry> DatabaseFile::entries(std::int64_t tree) {
     return result;
 }
 
+std::vector<RecordRef> DatabaseFile::entry_refs(std::int64_t tree) {
+    std::vector<RecordRef> result;
+    auto query = connection_.query("SELECT ref FROM entries WHERE tree = ? ORDER BY key, seq");
+    query.bind(1, tree);
+    while (query.step()) result.push_back(query.integer(0));
+    return result;
+}
+
 }  // namespace orby

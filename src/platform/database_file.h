@@ -80,6 +80,7 @@ public:
     std::optional<TreeEntry> first(std::int64_t tree);
     std::optional<TreeEntry> after(std::int64_t tree, const TreeEntry& entry);
     std::vector<TreeEntry> entries(std::int64_t tree);
+    std::vector<RecordRef> entry_refs(std::int64_t tree);
 
     // Writes everything that can still be read into target (a new, empty database) and
     // commits it. Rows on damaged pages are skipped; tree entries whose record or tree was

@@ -43,8 +43,8 @@ bool CatalogStore::renumber(const std::string& category, bool sorted) {
         row.record_number_tree = databases_.create_tree(catalog_database, category + "-cnt", 5, 4);
         int number = 0;
         if (sorted) {
-            for (const auto& entry : databases_.tree_entries(old.line_index_tree))
-                databases_.key_insert(row.record_number_tree, std::to_string(number++), entry.ref);
+            for (const auto ref : databases_.tree_references(old.line_index_tree))
+                databases_.key_insert(row.record_number_tree, std::to_string(number++), ref);
         } else {
             file_term_count = -1;
             for (const auto ref : databases_.chain_references(catalog_database, category)) {

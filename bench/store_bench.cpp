@@ -1,0 +1,223 @@
+// The catalog store against plain SQLite on the largest category ORBY allows (32,767
+// products): adding them in one action, sorting, unsorting, and reading the category page by
+// page as the Revise list does. The reference writes the same rows with the same indexes
+// straight through SQLite's C interface, with the record bytes prepared beforehand, so the
+// ratio is everything the store adds: encoding, tree selectors, numbering, its tables.
+#include "platform/database.h"
+#include "platform/record_encoding.h"
+#include "store/catalog_store.h"
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int products = orby::record_number_limit;
+constexpr int page_size = 20;
+constexpr const char* category = "Tools";
+
+double seconds(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string line_of(int i) { return "Item " + std::to_string((i * 7919) % products) + (i % 2 ? " steel" : " Brass"); }
+
+class Silent : public orby::StoreFeedback {
+public:
+    void error_window(int number) override { throw std::runtime_error("store error " + std::to_string(number)); }
+    void show_catalog_name(const std::string&) override {}
+    void show_wait(const std::string&) override {}
+    void hide_wait() override {}
+};
+
+// The reference: the same tables, indexes and settings, driven directly.
+class Raw {
+public:
+    explicit Raw(const std::string& file) {
+        check(sqlite3_open(file.c_str(), &db_));
+        exec("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA locking_mode = EXCLUSIVE;"
+             "PRAGMA cell_size_check = ON; PRAGMA cache_size = -16000;"
+             "CREATE TABLE chains(id INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE);"
+             "CREATE TABLE records(ref INTEGER PRIMARY KEY AUTOINCREMENT, chain INTEGER NOT NULL, body BLOB NOT NULL);"
+             "CREATE INDEX records_by_chain ON records(chain);"
+             "CREATE TABLE trees(id INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE, key_length INTEGER NOT NULL,"
+             "  tree_order INTEGER NOT NULL);"
+             "CREATE TABLE entries(seq INTEGER PRIMARY KEY, tree INTEGER NOT NULL, key BLOB NOT NULL, ref INTEGER NOT NULL);"
+             "CREATE INDEX entries_by_key ON entries(tree, key);"
+             "INSERT INTO chains(id, name) VALUES (1, 'Tools');"
+             "INSERT INTO trees(id, name, key_length, tree_order) VALUES (1, 'Tools-cnt', 5, 4), (2, 'Tools-idx', 48, 4);");
+        insert_record_ = prepare("INSERT INTO records(chain, body) VALUES (1, ?)");
+        insert_entry_ = prepare("INSERT INTO entries(tree, key, ref) VALUES (?, ?, ?)");
+        find_ = prepare("SELECT ref FROM entries WHERE tree = 1 AND key = ? ORDER BY seq LIMIT 1");
+        read_ = prepare("SELECT body FROM records WHERE ref = ?");
+    }
+    ~Raw() {
+        for (auto* statement : {insert_record_, insert_entry_, find_, read_}) sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
+
+    void add(const std::vector<std::string>& bodies, const std::vector<std::string>& keys) {
+        exec("BEGIN IMMEDIATE");
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            sqlite3_bind_blob(insert_record_, 1, bodies[i].data(), static_cast<int>(bodies[i].size()), SQLITE_STATIC);
+            step_done(insert_record_);
+            const auto ref = sqlite3_last_insert_rowid(db_);
+            insert_entry(1, std::to_string(i), ref);
+            insert_entry(2, keys[i], ref);
+        }
+        exec("COMMIT");
+    }
+
+    // Renumbers from a walk: the line index in key order, or the chain in record order.
+    void renumber(const char* walk) {
+        exec("BEGIN IMMEDIATE");
+        exec("DELETE FROM entries WHERE tree = 1");
+        sqlite3_stmt* refs = prepare(walk);
+        int number = 0;
+        std::vector<sqlite3_int64> order;
+        while (sqlite3_step(refs) == SQLITE_ROW) order.push_back(sqlite3_column_int64(refs, 0));
+        sqlite3_finalize(refs);
+        for (const auto ref : order) insert_entry(1, std::to_string(number++), ref);
+        exec("COMMIT");
+    }
+
+    std::size_t read_page(int first) {
+        std::size_t bytes = 0;
+        for (int number = first; number < first + page_size && number < products; ++number) {
+            const std::string key = std::to_string(number);
+            sqlite3_bind_blob(find_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (sqlite3_step(find_) != SQLITE_ROW) throw std::runtime_error("raw: missing number");
+            sqlite3_bind_int64(read_, 1, sqlite3_column_int64(find_, 0));
+            sqlite3_reset(find_);
+            if (sqlite3_step(read_) != SQLITE_ROW) throw std::runtime_error("raw: missing record");
+            bytes += static_cast<std::size_t>(sqlite3_column_bytes(read_, 0));
+            sqlite3_reset(read_);
+        }
+        return bytes;
+    }
+
+private:
+    void check(int rc) {
+        if (rc != SQLITE_OK) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errstr(rc));
+    }
+    void exec(const char* sql) { check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        check(sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr));
+        return statement;
+    }
+    void step_done(sqlite3_stmt* statement) {
+        if (sqlite3_step(statement) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+        sqlite3_reset(statement);
+    }
+    void insert_entry(int tree, const std::string& key, sqlite3_int64 ref) {
+        sqlite3_bind_int(insert_entry_, 1, tree);
+        sqlite3_bind_blob(insert_entry_, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(insert_entry_, 3, ref);
+        step_done(insert_entry_);
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_record_ = nullptr;
+    sqlite3_stmt* insert_entry_ = nullptr;
+    sqlite3_stmt* find_ = nullptr;
+    sqlite3_stmt* read_ = nullptr;
+};
+
+void report(const char* what, double store, double raw, const char* unit = "ms", double scale = 1000) {
+    std::printf("%-34s store %10.3f %s   raw SQLite %10.3f %s   ratio %.2f\n", what, store * scale, unit, raw * scale, unit,
+                store / raw);
+}
+
+}  // namespace
+
+int main() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orby-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return 1;
+    const std::string folder = pattern;
+
+    std::vector<orby::ProductRecord> records;
+    std::vector<std::string> bodies;
+    std::vector<std::string> keys;
+    for (int i = 0; i < products; ++i) {
+        records.push_back(orby::make_product_record(line_of(i), 10.0 + i % 1000, " A long description of the product, " + std::to_string(i) + " kept verbatim.\n"));
+        bodies.push_back(orby::encode_record(orby::product_record_term(records.back())));
+        keys.push_back(orby::line_index_key(line_of(i)));
+    }
+
+    orby::DatabaseService databases;
+    Silent feedback;
+    orby::CatalogStore store(databases, feedback, folder);
+    store.set_file_location(orby::Place::in_file);
+
+    // Each figure is the best of a few rounds on fresh files: the disk's sync time varies
+    // from one commit to the next, and the best round shows the code rather than the disk.
+    constexpr int rounds = 5;
+    const int pages = (products + page_size - 1) / page_size;
+    struct Figures {
+        double add = 1e9, sort = 1e9, unsort = 1e9, page = 1e9, open = 1e9;
+    } best_store, best_raw;
+    std::size_t read = 0;
+    std::size_t raw_bytes = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string name = "BENCH" + std::to_string(round);
+        if (!store.create_catalog(name)) return 1;
+        Raw raw(folder + "/RAW" + std::to_string(round) + ".db");
+        auto keep = [](double& best, double value) { best = std::min(best, value); };
+
+        keep(best_store.add, seconds([&] {
+                 for (const auto& record : records) store.add_product_record(category, record);
+                 store.commit_pending();
+             }));
+        keep(best_raw.add, seconds([&] { raw.add(bodies, keys); }));
+        keep(best_store.sort, seconds([&] {
+                 store.sort_category(category);
+                 store.commit_pending();
+             }));
+        keep(best_raw.sort, seconds([&] { raw.renumber("SELECT ref FROM entries WHERE tree = 2 ORDER BY key, seq"); }));
+        keep(best_store.unsort, seconds([&] {
+                 store.unsort_category(category);
+                 store.commit_pending();
+             }));
+        keep(best_raw.unsort, seconds([&] { raw.renumber("SELECT ref FROM records WHERE chain = 1 ORDER BY ref"); }));
+        keep(best_store.page, seconds([&] {
+                 for (int first = 0; first < products; first += page_size)
+                     read += store.product_record_page(category, static_cast<std::int16_t>(first), page_size)->records.size();
+             }) / pages);
+        keep(best_raw.page, seconds([&] {
+                 for (int first = 0; first < products; first += page_size) raw_bytes += raw.read_page(first);
+             }) / pages);
+        store.close_catalog();
+        keep(best_store.open, seconds([&] { store.open_catalog(name); }));
+        store.close_catalog();
+    }
+
+    std::printf("%d products in one category, one transaction each side, best of %d rounds\n", products, rounds);
+    report("add all products", best_store.add, best_raw.add);
+    report("sort (F2)", best_store.sort, best_raw.sort);
+    report("unsort (F3)", best_store.unsort, best_raw.unsort);
+    report("read one page of 20 (mean)", best_store.page, best_raw.page, "us", 1e6);
+    std::printf("%-34s store %10.3f ms   (integrity check of a %.1f MB file included)\n", "open the full catalog",
+                best_store.open * 1000, static_cast<double>(std::filesystem::file_size(folder + "/BENCH0.DBA")) / 1e6);
+
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory of the whole run: %.1f MB (%zu records and %zu raw bytes read)\n",
+                static_cast<double>(usage.ru_maxrss) / 1024, read, raw_bytes);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
