@@ -2,7 +2,7 @@
 //
 // Creating a Terminal takes the terminal over (UTF-8 locale, raw input, alternate screen, the
 // sixteen PC colours); `restore` or the destructor hands it back exactly as it was found. It
-// is also handed back when the process ends by SIGTERM, SIGHUP, SIGINT, a crash signal
+// is also handed back when the process ends by SIGTERM, SIGHUP, SIGINT, SIGQUIT, a crash signal
 // (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) or std::exit: the signal then takes its default
 // course. At most one Terminal exists at a time. The curses header stays inside terminal.cpp.
 #pragma once

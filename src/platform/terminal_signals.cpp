@@ -13,7 +13,7 @@
 namespace orby {
 namespace {
 
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 // Everything the handlers need, fixed in size so that nothing is allocated in them.
 struct EmergencyRecord {
@@ -129,7 +129,7 @@ bool TerminalSignals::take_resize() {
 TerminationSignalsBlocked::TerminationSignalsBlocked() {
     sigset_t blocked;
     sigemptyset(&blocked);
-    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGWINCH}) sigaddset(&blocked, signal_number);
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH}) sigaddset(&blocked, signal_number);
     ::sigprocmask(SIG_BLOCK, &blocked, &previous_);
 }
 

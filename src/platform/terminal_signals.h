@@ -43,7 +43,7 @@ private:
     int resize_read_fd_ = -1;
 };
 
-// Blocks SIGTERM, SIGHUP, SIGINT and SIGWINCH for its lifetime, so that taking the terminal
+// Blocks SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGWINCH for its lifetime, so that taking the terminal
 // over or handing it back is never cut in half; a signal that came meanwhile is delivered at
 // the end.
 class TerminationSignalsBlocked {

@@ -237,7 +237,7 @@ TEST_P(EndedBySignal, LeavesTheTerminalRestored) {
     EXPECT_TRUE(orby.left_terminal_restored(128 + signal_number));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGSEGV),
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV),
                          [](const auto& case_info) { return std::string(sigabbrev_np(case_info.param)); });
 
 }  // namespace
