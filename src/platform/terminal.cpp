@@ -393,12 +393,11 @@ void Terminal::State::handle_resize() {
 
 std::string Terminal::State::read_input() {
     char buffer[256];
-    for (;;) {
-        const ssize_t got = ::read(options.input_fd, buffer, sizeof buffer);
-        if (got > 0) return std::string(buffer, static_cast<std::size_t>(got));
-        if (got < 0 && (errno == EINTR || errno == EAGAIN)) return {};
-        throw PlatformError(no_terminal_error, "the terminal has gone away");
-    }
+    const ssize_t got = ::read(options.input_fd, buffer, sizeof buffer);
+    if (got > 0) return std::string(buffer, static_cast<std::size_t>(got));
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return {};
+    // End of file or an error on a tty means it was hung up: there is no user left to wait for.
+    throw PlatformError(no_terminal_error, "the terminal has gone away");
 }
 
 std::optional<PcKey> Terminal::next_key(std::chrono::milliseconds wait) {
