@@ -1,0 +1,133 @@
+// Edit objects: the screen layout (header line, text rows, message line) and drawing.
+//
+// Only the rows the window shows are drawn, from the top line down, so a redraw costs the
+// same for a line of text as for a megabyte.
+#include "platform/edit_object.h"
+
+#include <algorithm>
+
+namespace orby {
+
+namespace {
+
+// The header and message lines, and a marked block, are shown in the window's colours swapped.
+Attribute inverse_of(Attribute a) { return static_cast<Attribute>(((a & 0x07) << 4) | ((a >> 4) & 0x07)); }
+
+const char* prompt_label(bool replace_with, bool replace_all, bool replace_what) {
+    if (replace_all) return "Replace all (Y/N)? ";
+    if (replace_with) return "With: ";
+    if (replace_what) return "Replace: ";
+    return "Find: ";
+}
+
+}  // namespace
+
+void EditObject::measure() {
+    if (!screen_.window_exists(window_) || screen_.current_window() != window_) return;
+    height_ = screen_.interior_height();
+    width_ = screen_.interior_width();
+}
+
+bool EditObject::message_row_shown() const { return prompting() || !notice_.empty() || !message_.empty(); }
+
+int EditObject::text_rows() const {
+    return std::max(0, height_ - first_text_row() - (message_row_shown() ? 1 : 0));
+}
+
+std::string EditObject::header_text() const {
+    const auto width = static_cast<std::size_t>(std::max(0, width_));
+    std::string row = left_header_.substr(0, width);
+    std::string status = right_header_.empty() ? "" : right_header_ + "  ";
+    status += "L" + std::to_string(cursor_.line + 1) + " C" +
+              std::to_string(display_column(cursor_.line_start, cursor_.offset) + 1) + (insert_ ? " Ins" : " Ovr");
+    // The status gives way to the left header in a narrow window.
+    if (row.size() + 1 + status.size() <= width) {
+        row.resize(width - status.size(), ' ');
+        row += status;
+    }
+    return row;
+}
+
+std::string EditObject::message_text() const {
+    if (prompting())
+        return prompt_label(prompt_ == Prompt::replace_with, prompt_ == Prompt::replace_all,
+                            prompt_ == Prompt::replace_what) +
+               answer_;
+    return notice_.empty() ? message_ : notice_;
+}
+
+void EditObject::draw() {
+    if (!screen_.window_exists(window_)) return;
+    screen_.select_for_output(window_);
+    measure();
+    if (width_ <= 0 || height_ <= 0) return;
+    keep_cursor_visible();
+    const Attribute normal = screen_.current_window_spec().text_attribute;
+    const Attribute marked = inverse_of(normal);
+    if (header_line_) {
+        screen_.field_write(Row(0), Column(0), width_, header_text());
+        screen_.field_attribute(Row(0), Column(0), width_, marked);
+    }
+    const int rows = text_rows();
+    std::size_t line_start = top_.line_start;
+    bool more = true;
+    for (int r = 0; r < rows; ++r) {
+        const int row = first_text_row() + r;
+        if (!more) {
+            screen_.field_write(Row(row), Column(0), width_, "");
+            screen_.field_attribute(Row(row), Column(0), width_, normal);
+            continue;
+        }
+        draw_text_row(row, line_start, normal, marked);
+        const std::size_t end = line_end(line_start);
+        more = end < buffer_.size();
+        line_start = end + 1;
+    }
+    if (message_row_shown() && height_ > first_text_row()) {
+        const int row = height_ - 1;
+        const std::string message = message_text();
+        screen_.field_write(Row(row), Column(0), width_, message);
+        screen_.field_attribute(Row(row), Column(0), width_, marked);
+        if (prompting()) {
+            screen_.set_cursor(Row(row), Column(std::min(static_cast<int>(message.size()), width_ - 1)));
+            return;
+        }
+    }
+    const auto column = display_column(cursor_.line_start, cursor_.offset) - left_column_;
+    screen_.set_cursor(Row(first_text_row() + static_cast<int>(cursor_.line - top_.line)),
+                       Column(static_cast<int>(column)));
+}
+
+void EditObject::draw_text_row(int row, std::size_t line_start, Attribute normal, Attribute marked) {
+    const std::size_t tab = static_cast<std::size_t>(std::max(1, settings_.tab_width));
+    const auto width = static_cast<std::size_t>(width_);
+    const std::size_t end = line_end(line_start);
+    const auto marks = block();
+    std::string cells(width, ' ');
+    std::size_t first_marked = width;
+    std::size_t last_marked = 0;
+    auto [position, column] = offset_at_column(line_start, left_column_);
+    while (position < end && column < left_column_ + width) {
+        const char c = buffer_.at(position);
+        const std::size_t span = c == '\t' ? tab - column % tab : 1;
+        const bool in_block = marks && position >= marks->first && position < marks->second;
+        for (std::size_t k = 0; k < span; ++k) {
+            const std::size_t cell = column + k;
+            if (cell < left_column_ || cell >= left_column_ + width) continue;
+            cells[cell - left_column_] = c == '\t' ? ' ' : c;
+            if (in_block) {
+                first_marked = std::min(first_marked, cell - left_column_);
+                last_marked = std::max(last_marked, cell - left_column_);
+            }
+        }
+        column += span;
+        ++position;
+    }
+    screen_.field_write(Row(row), Column(0), width_, cells);
+    screen_.field_attribute(Row(row), Column(0), width_, normal);
+    if (first_marked <= last_marked)
+        screen_.field_attribute(Row(row), Column(static_cast<int>(first_marked)),
+                                static_cast<int>(last_marked - first_marked + 1), marked);
+}
+
+}  // namespace orby
