@@ -31,6 +31,7 @@ inline constexpr int layout_missing = 2002;
 inline constexpr int window_off_screen = 2101;
 inline constexpr int bad_window_number = 2102;
 inline constexpr int field_outside_window = 2103;
+inline constexpr int no_terminal = 2104;
 inline constexpr int too_many_edit_objects = 2201;
 inline constexpr int dos_base = 7000;
 inline constexpr int path_not_found = 7003;

@@ -7,6 +7,7 @@
 // course. At most one Terminal exists at a time. The curses header stays inside terminal.cpp.
 #pragma once
 
+#include "platform/platform_error.h"
 #include "platform/terminal_io.h"
 
 #include <chrono>
@@ -21,7 +22,7 @@ public:
     // Number of the PlatformError raised when there is no usable terminal (standard input or
     // output is not a tty, TERM names no known terminal, a second Terminal is made) or the
     // terminal goes away while ORBY reads it.
-    static constexpr int no_terminal_error = 2104;
+    static constexpr int no_terminal_error = error_number::no_terminal;
 
     struct Options {
         int input_fd = 0;   // the tty keys are read from
