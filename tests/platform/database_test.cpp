@@ -49,6 +49,15 @@ TEST(RecordEncoding, RoundTripsEveryKindOfValue) {
     for (const auto& value : values) EXPECT_EQ(decode_record(encode_record(value)), value);
 }
 
+TEST(RecordEncoding, BytesAreThoseDocumentedForOtherReaders) {
+    // The example of docs/record_encoding.md, and zigzag varints around a 7-bit boundary.
+    EXPECT_EQ(encode_record(compound(1, {Term("Title"), Term("Hardware")})),
+              std::string("\x01\x05\x01\x02\x03\x05Title\x03\x08Hardware"));
+    EXPECT_EQ(encode_record(Term(-1)), std::string("\x01\x01\x01"));
+    EXPECT_EQ(encode_record(Term(64)), std::string("\x01\x01\x80\x01"));
+    EXPECT_EQ(encode_record(Term(1.5)), std::string("\x01\x02\x00\x00\x00\x00\x00\x00\xF8\x3F", 10));
+}
+
 TEST(RecordEncoding, DamagedBytesAreRefusedNotTrusted) {
     const std::string good = encode_record(compound(1, {Term("key"), Term("value")}));
     std::string deep(1, '\x01');
