@@ -164,6 +164,13 @@ void EditObject::apply(std::size_t position, std::size_t count, std::string_view
     std::string removed = buffer_.erase(position, count);
     buffer_.insert(position, inserted);
     const std::size_t inserted_breaks = breaks_in(inserted);
+    // A change within the cursor's line that breaks or joins no line redraws that row alone.
+    const bool one_row = inserted_breaks == 0 && breaks_in(removed) == 0 && position >= cursor_.line_start &&
+                         position <= cursor_.offset && (!dirty_line_ || *dirty_line_ == cursor_.line);
+    if (one_row)
+        dirty_line_ = cursor_.line;
+    else
+        redraw_all_ = true;
     adjust(cursor_, position, removed, inserted.size(), inserted_breaks);
     adjust(top_, position, removed, inserted.size(), inserted_breaks);
     top_.offset = top_.line_start;
@@ -187,14 +194,15 @@ void EditObject::adjust(Place& place, std::size_t position, const std::string& r
         return;
     }
     const std::size_t removed_size = removed.size();
-    if (position + removed_size <= place.line_start) {  // wholly before the place's line
+    // Wholly before the line break that starts the place's line.
+    if (position + removed_size < place.line_start) {
         place.line = place.line + inserted_breaks - breaks_in(removed);
         place.line_start = place.line_start - removed_size + inserted_size;
         place.offset = place.offset - removed_size + inserted_size;
         return;
     }
-    // The change took away the start of the place's line: fall back to where the change is,
-    // whose line is the old one less the line breaks removed before it.
+    // The change took away the line break before the place's line: fall back to where the
+    // change is, whose line is the old one less the line breaks removed before it.
     place.line -= breaks_in(std::string_view(removed).substr(0, place.line_start - position));
     place.offset = position;
     place.line_start = buffer_.line_start(position);

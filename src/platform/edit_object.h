@@ -53,9 +53,10 @@ public:
     // Acts on one key code; false when the key means nothing to this object (Esc, F10, an
     // unknown code, a change to a text that cannot be edited), so the owner may use it.
     bool handle_key(int code);
-    // Redraws the visible rows into the object's window and places the cursor there. The
-    // window must be selected for output.
-    void draw();
+    // Redraws into the object's window and places the cursor there: every visible row when
+    // `everything` is set or the view moved, otherwise only the rows a key changed (the
+    // window's cells are its own, so what was drawn before is still there).
+    void draw(bool everything);
 
     std::string text() const { return buffer_.text(); }
     EditStatus status() const;
@@ -146,6 +147,15 @@ private:
     std::optional<std::size_t> block_begin_;
     std::optional<std::size_t> block_end_;
     bool block_hidden_ = false;
+
+    // What the last draw showed, to redraw only the rows a key changed.
+    bool redraw_all_ = true;
+    std::optional<std::size_t> dirty_line_;
+    std::size_t drawn_top_ = 0;
+    std::size_t drawn_left_ = 0;
+    int drawn_rows_ = -1;
+    int drawn_width_ = -1;
+    bool drawn_block_ = false;
 
     UndoLog undo_;
     std::size_t last_edit_end_ = static_cast<std::size_t>(-1);

@@ -1,7 +1,7 @@
 // Edit objects: the screen layout (header line, text rows, message line) and drawing.
 //
 // Only the rows the window shows are drawn, from the top line down, so a redraw costs the
-// same for a line of text as for a megabyte.
+// same for a line of text as for a megabyte; a key that changes one line redraws one row.
 #include "platform/edit_object.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ std::string EditObject::message_text() const {
     return notice_.empty() ? message_ : notice_;
 }
 
-void EditObject::draw() {
+void EditObject::draw(bool everything) {
     if (!screen_.window_exists(window_)) return;
     screen_.select_for_output(window_);
     measure();
@@ -69,20 +69,34 @@ void EditObject::draw() {
         screen_.field_attribute(Row(0), Column(0), width_, marked);
     }
     const int rows = text_rows();
-    std::size_t line_start = top_.line_start;
-    bool more = true;
-    for (int r = 0; r < rows; ++r) {
-        const int row = first_text_row() + r;
-        if (!more) {
-            screen_.field_write(Row(row), Column(0), width_, "");
-            screen_.field_attribute(Row(row), Column(0), width_, normal);
-            continue;
+    const bool block_shown = block().has_value();
+    everything = everything || redraw_all_ || top_.line != drawn_top_ || left_column_ != drawn_left_ ||
+                 rows != drawn_rows_ || width_ != drawn_width_ || block_shown || drawn_block_;
+    if (everything) {
+        std::size_t line_start = top_.line_start;
+        bool more = true;
+        for (int r = 0; r < rows; ++r) {
+            const int row = first_text_row() + r;
+            if (!more) {
+                screen_.field_write(Row(row), Column(0), width_, "");
+                screen_.field_attribute(Row(row), Column(0), width_, normal);
+                continue;
+            }
+            draw_text_row(row, line_start, normal, marked);
+            const std::size_t end = line_end(line_start);
+            more = end < buffer_.size();
+            line_start = end + 1;
         }
-        draw_text_row(row, line_start, normal, marked);
-        const std::size_t end = line_end(line_start);
-        more = end < buffer_.size();
-        line_start = end + 1;
+    } else if (dirty_line_ && *dirty_line_ == cursor_.line) {
+        draw_text_row(first_text_row() + static_cast<int>(cursor_.line - top_.line), cursor_.line_start, normal, marked);
     }
+    redraw_all_ = false;
+    dirty_line_.reset();
+    drawn_top_ = top_.line;
+    drawn_left_ = left_column_;
+    drawn_rows_ = rows;
+    drawn_width_ = width_;
+    drawn_block_ = block_shown;
     if (message_row_shown() && height_ > first_text_row()) {
         const int row = height_ - 1;
         const std::string message = message_text();

@@ -22,10 +22,10 @@ LineField* EditorService::find_field(int id) const {
     return found == fields_.end() ? nullptr : found->second.get();
 }
 
-void EditorService::draw(EditObject& object) {
+void EditorService::draw(EditObject& object, bool everything) {
     if (!screen_.window_exists(object.window())) return;
     screen_.select_for_output(object.window());
-    object.draw();
+    object.draw(everything);
 }
 
 int EditorService::open(const EditObjectSpec& spec) {
@@ -37,7 +37,7 @@ int EditorService::open(const EditObjectSpec& spec) {
     *free = std::make_unique<EditObject>(screen_, window, spec, settings_);
     const int id = static_cast<int>(free - objects_.begin()) + 1;
     active_ = id;
-    draw(**free);
+    draw(**free, true);
     return id;
 }
 
@@ -52,7 +52,7 @@ bool EditorService::send_key(int id, int code) {
     active_ = id;
     if (screen_.window_exists(object->window())) screen_.select_for_output(object->window());
     const bool used = object->handle_key(code);
-    draw(*object);
+    draw(*object, false);
     return used;
 }
 
@@ -77,7 +77,7 @@ bool EditorService::reinstall(int id) {
     EditObject* object = find(id);
     if (!object) return false;
     active_ = id;
-    draw(*object);
+    draw(*object, true);
     return true;
 }
 

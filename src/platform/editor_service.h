@@ -51,7 +51,8 @@ public:
     std::optional<EditStatus> status(int id) const;
     // Forgets the object; its window is the owner's and stays as it is.
     bool close(int id);
-    // Makes an open object active again and redraws it (after another was used on top of it).
+    // Makes an open object active again and redraws all of it (after another was used on top
+    // of it, or anything else drew into its window).
     bool reinstall(int id);
     std::optional<int> active() const { return active_; }
     int open_count() const;
@@ -69,7 +70,7 @@ public:
 private:
     EditObject* find(int id) const;
     LineField* find_field(int id) const;
-    void draw(EditObject& object);
+    void draw(EditObject& object, bool everything);
 
     Screen& screen_;
     EditorSettings settings_;

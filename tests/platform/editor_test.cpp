@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -451,6 +453,59 @@ TEST(EditorTest, NoWindowNoEditObject) {
         FAIL();
     } catch (const PlatformError& e) {
         EXPECT_EQ(e.number(), error_number::bad_window_number);
+    }
+}
+
+// Long scripts of mixed keys in a small window, checking after every key that the cursor's
+// line and column agree with the text, and that every visible row shows the line it should:
+// this is what proves the incremental bookkeeping of lines, top line and sideways scroll.
+TEST(EditorTest, LinesAndRowsStayTrueUnderMixedEditing) {
+    const Keys alphabet = {'a', 'b', ' ', ' ', 'x', key::enter, key::backspace, key::delete_char,
+                           key::cursor_left, key::cursor_right, key::cursor_up, key::cursor_down,
+                           key::word_left, key::word_right, key::line_start, key::line_end, key::page_up,
+                           key::page_down, key::text_start, key::text_end, key::scroll_up, key::scroll_down,
+                           key::window_top, key::window_bottom, key::delete_word, key::delete_line,
+                           key::delete_to_line_end, key::new_line, key::undo, key::undo, key::block_begin,
+                           key::block_end, key::block_copy, key::block_move, key::block_delete, key::insert_toggle};
+    for (const bool wrap : {false, true}) {
+        std::mt19937 random(wrap ? 7 : 11);
+        EditObjectSpec spec = Editor::spec_of("first line\nsecond\n\nfourth line is long\nfifth", 12);
+        spec.option2 = wrap;
+        // A header line, six text rows of twelve columns, the last of them given up to the
+        // message line while a notice shows: rows 1 to 5 always hold text.
+        Editor editor(spec, 9, 14);
+        for (int step = 0; step < 4000; ++step) {
+            const int code = alphabet[random() % alphabet.size()];
+            editor.send({code});
+            const std::string text = editor.text();
+            const auto status = *editor.editors.status(editor.id);
+            ASSERT_LE(status.cursor, text.size());
+            const auto line_start = text.rfind('\n', status.cursor == 0 ? std::string::npos : status.cursor - 1);
+            const std::size_t start = status.cursor == 0 || line_start == std::string::npos ? 0 : line_start + 1;
+            ASSERT_EQ(status.line, static_cast<std::size_t>(std::count(text.begin(), text.begin() + status.cursor, '\n')))
+                << "step " << step << " key " << code;
+            ASSERT_EQ(status.column, status.cursor - start) << "step " << step;
+            std::vector<std::string> lines(1);
+            for (char c : text) {
+                if (c == '\n')
+                    lines.emplace_back();
+                else
+                    lines.back().push_back(c);
+            }
+            const auto [screen_row, screen_column] = editor.screen.cursor_screen_position();
+            const int cursor_row = screen_row - 3;  // interior row
+            ASSERT_GE(cursor_row, 1) << "step " << step;
+            ASSERT_LE(cursor_row, 6) << "step " << step;
+            const std::size_t left = status.column - static_cast<std::size_t>(screen_column - 6);
+            for (int row = 1; row <= 5; ++row) {
+                const long line = static_cast<long>(status.line) - (cursor_row - row);
+                std::string expected;
+                if (line >= 0 && line < static_cast<long>(lines.size()) && left < lines[static_cast<std::size_t>(line)].size())
+                    expected = lines[static_cast<std::size_t>(line)].substr(left, 12);
+                expected.resize(12, ' ');
+                ASSERT_EQ(editor.screen.row_text(3 + row).substr(6, 12), expected) << "step " << step << " row " << row;
+            }
+        }
     }
 }
 
