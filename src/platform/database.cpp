@@ -34,10 +34,11 @@ void require_folder(const std::string& host) {
 DatabaseService::DatabaseService() = default;
 
 DatabaseService::~DatabaseService() {
-    // Whatever was done before the end is kept, as after any finished action.
+    // Every finished action was committed when it finished; what is still pending belongs to
+    // an action cut short (an error ending the program), and a file keeps whole actions only.
     for (auto& [selector, open] : databases_) {
         try {
-            if (open.file->in_transaction()) open.file->commit();
+            open.file->rollback();
         } catch (const PlatformError&) {
         }
     }

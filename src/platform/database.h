@@ -14,7 +14,8 @@
 // the work of one key is one transaction and a crash loses only the key being handled. A
 // program that wants several steps to be one unit (orbytool) brackets them with
 // begin_transaction / commit_transaction instead; commit_pending leaves such a transaction
-// alone. Closing a database commits what is pending.
+// alone. Closing a database commits what is pending; destroying the service without closing
+// undoes it, since only an action cut short can still be pending then.
 //
 // Failures throw PlatformError with the numbers of database_errors.h (1301 to 1327), 1112 for a
 // full disk, 7032 when another process holds the file, 7003/7021 for a bad path or drive.

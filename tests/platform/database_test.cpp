@@ -179,6 +179,12 @@ TEST_F(DatabaseTest, PendingWritesCommitOrRollBackAsOneAction) {
     db.append_record(2, "SYSTEM", Term("inside"));
     db.commit_transaction(2);
     db.close_database(2);
+    {
+        // An action cut short by the end of the program is not kept.
+        DatabaseService ending;
+        ending.open_database(2, file("SHOP.DBA"), Place::in_file);
+        ending.append_record(2, "SYSTEM", Term("cut short"));
+    }
     db.open_database(2, file("SHOP.DBA"), Place::in_file);
     EXPECT_EQ(db.chain_records(2, "SYSTEM").size(), 2u);
 }
