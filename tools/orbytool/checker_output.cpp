@@ -2,6 +2,7 @@
 #include "checker_output.h"
 
 #include "platform/cp437.h"
+#include "platform/tokenizer.h"
 #include "shell/message_table.h"
 
 #include <algorithm>
@@ -56,6 +57,12 @@ void print_diagnostic(std::ostream& out, const std::string& file, std::string_vi
     LineColumn at = line_column(text, offset);
     out << (file.empty() ? "<stdin>" : file) << ':' << at.line << ':' << at.column << ": error " << code
         << ": " << orby::cp437::to_utf8(orby::message_text(code)) << '\n';
+}
+
+std::size_t product_fault_offset(std::string_view text, const orby::ProductRecordError& error) {
+    if (auto origin = orby::product_text_origin(text)) return *origin + error.position;
+    auto first = orby::next_token(text);
+    return first ? first->offset : 0;
 }
 
 nlohmann::ordered_json fault_json(int code, std::size_t position) {

@@ -2,6 +2,8 @@
 // reporting a fault at a character offset as a compiler-style diagnostic or as JSON.
 #pragma once
 
+#include "content/product_lines.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -26,6 +28,10 @@ LineColumn line_column(std::string_view text, std::size_t offset);
 // "FILE:LINE:COLUMN: error CODE: message" on out, offset counting characters of text.
 void print_diagnostic(std::ostream& out, const std::string& file, std::string_view text,
                       std::size_t offset, int code);
+
+// Where a product text fault lies in the whole text: parser positions count from just after
+// the opening ">"; a text without one is faulted at its first token.
+std::size_t product_fault_offset(std::string_view text, const orby::ProductRecordError& error);
 
 // {"ok": false, "code": ..., "position": ..., "message": ...}
 nlohmann::ordered_json fault_json(int code, std::size_t position);

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     // Subcommands are registered here as their owners build them.
     orbytool::add_products_command(app, chosen);
     orbytool::add_compile_command(app, chosen);
+    orbytool::add_import_command(app, chosen);
     orbytool::add_dump_command(app, chosen);
     orbytool::add_check_command(app, chosen);
     orbytool::add_recover_command(app, chosen);

@@ -19,14 +19,6 @@ struct ProductsOptions {
     bool json = false;
 };
 
-// Where a fault lies in the whole text: parser positions count from just after the opening
-// ">"; a text without one is faulted at its first token.
-std::size_t offset_in_text(std::string_view text, const orby::ProductRecordError& error) {
-    if (auto origin = orby::product_text_origin(text)) return *origin + error.position;
-    auto first = orby::next_token(text);
-    return first ? first->offset : 0;
-}
-
 // The long description on one line: line breaks shown as blanks, outer blanks dropped.
 std::string one_line(std::string_view desc) {
     std::string line;
@@ -78,7 +70,7 @@ int run_products(const ProductsOptions& options) {
     if (options.json) {
         print_json(fault_json(error->message, error->position));
     } else {
-        print_diagnostic(std::cerr, options.file, *text, offset_in_text(*text, *error), error->message);
+        print_diagnostic(std::cerr, options.file, *text, product_fault_offset(*text, *error), error->message);
     }
     return exit_error;
 }
