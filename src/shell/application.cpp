@@ -10,7 +10,12 @@ namespace orby {
 
 namespace {
 constexpr auto idle_wait = std::chrono::milliseconds(100);
-}
+
+// Errors of the screen, keyboard and editor services (2000 to 2999) mean ORBY itself cannot go
+// on, as a missing keyboard layout always stopped it; every other error is the merchant's to
+// see in the error window.
+bool stops_the_program(int number) { return number >= 2000 && number < 3000; }
+}  // namespace
 
 Application::Application(KeySource& keys, Display& display, ApplicationOptions options)
     : key_source_(keys), display_(display), options_(std::move(options)), key_reader_(keys, KeyBindings::built_in()) {}
@@ -40,16 +45,43 @@ bool Application::start_up() {
 
     banner_.draw_banner();
     objects_.push_object(ObjectKind::s_pulldn);
+    store_.set_file_location(Place::in_file);
 
     build_menu_tree(menus_);
+    refresh_file_lists();
+    define_editors();
     define_dialogs();
     settings_->restore_menu_states();
+    editors_.set_settings(key_reader_.bindings().settings());
     present();
     return true;
 }
 
+void Application::define_editors() {
+    struct Editor {
+        const char* key;
+        int column, row, width, height, option2;
+        const char* help_file;
+    };
+    const Editor editors[] = {
+        {"Title", 0, 4, 59, 17, 0, "TITLE.HLP"},          {"Categories", 20, 5, 25, 19, 0, "CATEGORY.HLP"},
+        {"News", 0, 8, 80, 16, 1, "NEWS.HLP"},            {"product_entry", 0, 6, 80, 18, 1, "PRODUCT.HLP"},
+        {"revise", 0, 6, 80, 16, 1, "REVISE.HLP"},        {"Letter Head", 0, 4, 68, 17, 0, "LETTER.HLP"},
+        {"Footer", 0, 5, 68, 6, 1, "FOOTER.HLP"},         {"Tax", 0, 6, 80, 18, 0, "TAX.HLP"},
+        {"Shipping", 0, 7, 80, 17, 0, "SHIPPING.HLP"},    {"Payment", 31, 8, 25, 16, 0, "PAYMENT.HLP"},
+    };
+    for (const Editor& e : editors) {
+        sections_.define_section_editor(e.key, e.column, e.row, e.width, e.height, single_border, "Window", 0,
+                                        e.option2, e.help_file);
+        if (std::string_view(e.key) == "product_entry") products_.set_maximum_line_item_length(standard_line_item_length);
+    }
+}
+
 void Application::define_dialogs() {
     create_category_menus(menus_);
+    line_inputs_.define_line_input("Create", 0, 4, 12, single_border, "File Name", "Window");
+    line_inputs_.define_line_input("copy_file", 10, 7, 12, single_border, "Copy to:", "Window");
+    line_inputs_.define_line_input("Directory", 43, 4, 14, single_border, "Directory:", "Window");
     const auto menu_colors = menus_.get_menu_colors(menu_scheme).value_or(MenuColors{});
     errors_.define_error_windows(menu_colors.selection);
     for (const char* context : {"product_entry", "product", "revise"}) wait_.register_wait_position(context, 0, 3);
@@ -58,9 +90,22 @@ void Application::define_dialogs() {
 bool Application::step(std::chrono::milliseconds wait) {
     const auto code = key_reader_.read_key(wait);
     if (!code) return false;
-    if (const auto kind = objects_.object_in_front()) dispatch_key(*kind, *code);
+    handle_key(*code);
     present();
     return true;
+}
+
+void Application::handle_key(int code) {
+    try {
+        if (const auto kind = objects_.object_in_front()) dispatch_key(*kind, code);
+    } catch (const PlatformError& error) {
+        if (ended_ || stops_the_program(error.number())) throw;
+        // What the key had begun in the catalog is undone, so the file holds whole actions only.
+        store_.rollback_pending();
+        errors_.error_window(error.number());
+    }
+    // The work of one key reaches the catalog file before the next key is read.
+    if (!ended_) store_.commit_pending();
 }
 
 int Application::run() {
@@ -71,6 +116,7 @@ int Application::run() {
 
 bool Application::quit() {
     settings_->save_settings();
+    store_.close_catalog();
     std::optional<PlatformError> write_failure;
     try {
         settings_->write_settings(Settings::file_name);
@@ -89,6 +135,12 @@ bool Application::quit() {
 }
 
 std::string Application::message_text(int code) { return orby::message_text(code); }
+void Application::error_window(int code) { errors_.error_window(code); }
+void Application::show_catalog_name(const std::string& name) { banner_.show_catalog_name(name); }
+void Application::show_wait(const std::string& context) { wait_.show_wait(context); }
+void Application::hide_wait() { wait_.hide_wait(); }
+void Application::show_context_hint(const std::string& context) { banner_.show_context_hint(context); }
+void Application::redraw_main_menu() { menus_.redraw_main_menu(); }
 
 void Application::present() { display_.present(screen_); }
 

@@ -5,13 +5,21 @@
 // a terminal and headless in tests; several can live side by side.
 #pragma once
 
+#include "content/product_lines.h"
+#include "content/section_editors.h"
 #include "dialogs/error_window.h"
+#include "dialogs/line_input.h"
 #include "dialogs/message_window.h"
 #include "dialogs/wait_message.h"
+#include "platform/database.h"
+#include "platform/editor_service.h"
 #include "platform/key_reader.h"
 #include "platform/screen.h"
+#include "scripts/script_compiler.h"
 #include "shell/banner.h"
 #include "shell/settings.h"
+#include "store/catalog_store.h"
+#include "store/store_feedback.h"
 #include "tui/object_stack.h"
 #include "tui/pulldown_menu.h"
 #include "tui/window_manager.h"
@@ -27,7 +35,11 @@ struct ApplicationOptions {
     std::string program_directory;
 };
 
-class Application : private PulldownShell, private ErrorWindowHost {
+class Application : private PulldownShell,
+                    private ErrorWindowHost,
+                    private StoreFeedback,
+                    private SectionEditorHost,
+                    private LineInputHost {
 public:
     Application(KeySource& keys, Display& display, ApplicationOptions options = {});
     ~Application() override;
@@ -36,8 +48,8 @@ public:
 
     // The start-up sequence; false when ORBY cannot start (no program directory).
     bool start_up();
-    // Reads one key, waiting at most `wait`, and hands it to the object in front. False when
-    // no key came.
+    // Reads one key, waiting at most `wait`, hands it to the object in front and commits what
+    // it changed in the catalog. False when no key came.
     bool step(std::chrono::milliseconds wait);
     // Start-up, then the event loop until Quit. Returns the exit status.
     int run();
@@ -50,6 +62,8 @@ public:
     const ObjectStack& objects() const { return objects_; }
     PulldownMenu& menus() { return menus_; }
     WindowManager& windows() { return windows_; }
+    CatalogStore& store() { return store_; }
+    EditorService& editors() { return editors_; }
     const std::string& program_directory() const { return program_directory_; }
 
 private:
@@ -58,13 +72,37 @@ private:
     bool run_empty_long_menu(const std::string& name) override;
     bool long_menu_chosen(const std::string& menu, const std::string& item) override;
     bool quit() override;
-    // ErrorWindowHost.
+    // ErrorWindowHost, StoreFeedback and SectionEditorHost.
     std::string message_text(int code) override;
     void retry_master_command() override;
     void recover_catalog() override;
+    void error_window(int code) override;
+    void show_catalog_name(const std::string& name) override;
+    void show_wait(const std::string& context) override;
+    void hide_wait() override;
+    void show_context_hint(const std::string& context) override;
+    void redraw_main_menu() override;
+    std::optional<std::string> product_entry_category() override;
+    void categories_saved(const std::string& text) override;
+    // LineInputHost.
+    bool accept_line_input(const std::string& name, const std::string& text) override;
 
-    bool catalog_open() const { return active_catalog_.has_value(); }
+    // The catalog file commands.
+    void refresh_file_lists();
+    void fill_category_lists(const std::string& categories);
+    void file_create();
+    void file_open(const std::string& name);
+    void file_close();
+    void file_copy(const std::string& source);
+    void file_delete(const std::string& name);
+    void master_directory();
+    // The file name rule: at most eight characters, else message 3020.
+    bool accept_file_name(const std::string& name);
+
+    bool catalog_open() const { return store_.active_catalog().has_value(); }
     void define_dialogs();
+    void define_editors();
+    void handle_key(int code);
     void present();
 
     KeySource& key_source_;
@@ -79,13 +117,18 @@ private:
     WaitMessage wait_{windows_};
     ErrorWindows errors_{windows_, messages_, wait_, objects_, *this};
     Banner banner_{windows_};
+    DatabaseService databases_;
+    CatalogStore store_{databases_, *this};
+    EditorService editors_{screen_};
+    LineInputs line_inputs_{windows_, editors_, objects_, *this};
+    ProductLineParser products_;
+    ScriptCompiler scripts_;
+    SectionEditors sections_{windows_, editors_, objects_, store_, products_, scripts_, *this};
     std::optional<Settings> settings_;
 
     std::string program_directory_;
     std::string original_path;
     std::pair<int, int> original_screen_dimensions{25, 80};
-    // The catalog file in use. Nothing opens one yet: the File commands come with the store.
-    std::optional<std::string> active_catalog_;
     bool ended_ = false;
 };
 

@@ -48,8 +48,11 @@ void Banner::redraw_banner() {
 
 void Banner::show_catalog_name(const std::string& name) {
     catalog_name_ = name;
-    // Interior row height - 3 is the screen row of "Active File :".
-    windows_.write_in_window(window_name, name_column, height() - 3, name);
+    // Interior row height - 3 is the screen row of "Active File :". The field is eight wide:
+    // a shorter name is padded so that nothing of the previous one shows.
+    windows_.with_window(window_name, [&](Screen& screen) {
+        screen.field_write(Row(height() - 3), Column(name_column), name_width, name);
+    });
 }
 
 void Banner::show_context_hint(const std::string& context) {

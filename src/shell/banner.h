@@ -16,6 +16,7 @@ public:
     static constexpr int hint_column = 34;
     static constexpr int hint_width = 40;
     static constexpr int name_column = 53;
+    static constexpr int name_width = 8;
 
     explicit Banner(WindowManager& windows) : windows_(windows) {}
 

@@ -11,22 +11,24 @@ bool Application::dispatch_key(ObjectKind kind, int code) {
         // comes with the help system.
         return true;
     }
-    if (code == key::help && kind == ObjectKind::s_pulldn) {
-        // Help windows come with the help system; until then F1 goes on to the menus like any
-        // other key, as it does whenever no topic can be shown.
-    }
+    // F1 on the menus asks the help system for the item's topic; until help windows exist no
+    // topic can be shown, and the key goes on to the menus like any other.
     switch (kind) {
     case ObjectKind::s_pulldn:
         return menus_.pulldown_key(code);
     case ObjectKind::s_error:
         return errors_.error_window_key(code);
     case ObjectKind::s_editor:
+        if (auto editor = sections_.current_section_editor()) return sections_.section_editor_key(*editor, code);
+        return false;
+    case ObjectKind::s_edline:
+        if (auto field = line_inputs_.front_line_input()) return line_inputs_.line_input_key(*field, code);
+        return false;
     case ObjectKind::s_help:
     case ObjectKind::s_product:
-    case ObjectKind::s_edline:
     case ObjectKind::s_index:
-        // Their objects come with the editor, help and revise parts of ORBY; no such object can
-        // be in front yet, so the key is dropped.
+        // Help windows, the help index and the revise list come with their parts of ORBY; none
+        // of them can be in front yet, so the key is dropped.
         return false;
     }
     return false;

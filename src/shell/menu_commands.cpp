@@ -26,24 +26,30 @@ bool is_section_editor(std::string_view name) {
 bool Application::run_menu_command(const std::string& action) {
     if (action == "WordStar" || action == "Multimate" || action == "Sprint") {
         settings_->choose_layout(action);
+        editors_.set_settings(key_reader_.bindings().settings());
+        return true;
+    }
+    if (action == "Create") {
+        file_create();
         return true;
     }
     if (action == "cLose") {
-        menus_.fill_long_menu("Product Entry", "");
-        menus_.fill_long_menu("Revise\\Organize", "");
-        active_catalog_.reset();
+        file_close();
         return true;
     }
-    if (action == "drive A:" || action == "drive B:" || action == "Directory" || is_section_editor(action)) {
-        // Every one of these works on the open catalog; without one it is refused here, and
-        // the section editors and the master copy take over once a catalog can be opened.
+    if (action == "Directory") {
+        master_directory();
+        return true;
+    }
+    if (is_section_editor(action)) return sections_.open_section_editor(action, "");
+    if (action == "drive A:" || action == "drive B:") {
         if (!catalog_open()) {
             errors_.error_window(must_open_a_file);
             return true;
         }
-        return false;
+        return false;  // the master copy comes with its own part of ORBY
     }
-    // Create and the colour commands come with the file commands and the colour selection.
+    // The colour commands come with the colour selection.
     return false;
 }
 
@@ -55,9 +61,19 @@ bool Application::run_empty_long_menu(const std::string& name) {
     return false;  // oPen, cOpy or Delete with no catalog to list: nothing to do
 }
 
-bool Application::long_menu_chosen(const std::string&, const std::string&) {
-    // The file lists and the category lists are only filled once catalogs can be opened.
-    return false;
+bool Application::long_menu_chosen(const std::string& menu, const std::string& item) {
+    if (menu == "oPen") {
+        file_open(item);
+    } else if (menu == "cOpy") {
+        file_copy(item);
+    } else if (menu == "Delete") {
+        file_delete(item);
+    } else if (menu == "Product Entry") {
+        return sections_.open_section_editor("product_entry", item);
+    } else {
+        return false;  // Revise\Organize comes with the revise list
+    }
+    return true;
 }
 
 void Application::retry_master_command() {
@@ -65,7 +81,7 @@ void Application::retry_master_command() {
 }
 
 void Application::recover_catalog() {
-    // Recovery needs the catalog store; "Database marked as invalid." cannot be raised before it.
+    if (auto name = menus_.long_menu_choice("oPen")) store_.recover_catalog(*name);
 }
 
 }  // namespace orby

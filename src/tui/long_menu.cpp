@@ -57,7 +57,9 @@ bool LongMenu::fill_long_menu(const std::string& name, std::string_view item_tex
 
     const int count = static_cast<int>(items.size());
     const int visible = std::max(1, std::min(count, created->maximum_rows));
-    windows_.define_window(name, longest + 2, visible + 2, created->border, "", centred_title, created->scheme);
+    // An item wider than the screen is cut at its edge rather than opening a window off screen.
+    const int width = std::min(longest + 2, windows_.screen().columns());
+    windows_.define_window(name, width, visible + 2, created->border, "", centred_title, created->scheme);
     const std::string first = items.front().text;
     lmenu_transient_attributes.push_back({name, std::move(items), longest, visible, count - 1});
     lmenu_state.push_back({name, {0, 0, first}});
@@ -95,7 +97,13 @@ bool LongMenu::open_long_menu(const std::string& name, int column, int row) {
     const Permanent* created = permanent(name);
     if (!menu || !current || !created) return false;
     const Selection* selection = colors(created->scheme);
-    if (!selection || !windows_.open_window(name, column, row)) return false;
+    if (!selection) return false;
+    // A list too wide or too long for its place opens further left or up, so that it is whole.
+    if (auto size = windows_.window_size(name)) {
+        column = std::max(0, std::min(column, windows_.screen().columns() - size->width));
+        row = std::max(0, std::min(row, windows_.screen().rows() - size->height));
+    }
+    if (!windows_.open_window(name, column, row)) return false;
     return windows_.with_window(name, [&](Screen& screen) {
         draw_page(screen, *menu, current->position, selection->selection);
     });

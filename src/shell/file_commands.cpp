@@ -1,0 +1,120 @@
+// The File commands (Create, oPen, cLose, Delete, cOpy) and Master, Directory: the lists, the
+// name fields and the catalog store behind them.
+#include "shell/application.h"
+
+#include "platform/key_codes.h"
+
+#include <sstream>
+
+namespace orby {
+namespace {
+
+constexpr int name_too_long = 3020;
+constexpr int must_open_a_file = 3030;
+constexpr std::size_t longest_file_name = 8;
+
+// One category per line, without the blanks and carriage returns that trail a typed line and
+// without empty lines, so that every item of the lists names a category that can be chosen.
+std::string category_items(const std::string& text) {
+    std::string items;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto end = line.find_last_not_of(" \t\r");
+        if (end == std::string::npos) continue;
+        items += line.substr(0, end + 1);
+        items += '\n';
+    }
+    return items;
+}
+
+}  // namespace
+
+void Application::refresh_file_lists() {
+    const std::string names = store_.catalog_names();
+    for (const char* list : {"cOpy", "oPen", "Delete"}) menus_.fill_long_menu(list, names);
+}
+
+void Application::fill_category_lists(const std::string& categories) {
+    const std::string items = category_items(categories);
+    menus_.fill_long_menu("Product Entry", items);
+    menus_.fill_long_menu("Revise\\Organize", items);
+}
+
+void Application::categories_saved(const std::string& text) { fill_category_lists(text); }
+
+std::optional<std::string> Application::product_entry_category() { return menus_.long_menu_choice("Product Entry"); }
+
+void Application::file_create() {
+    refresh_file_lists();
+    line_inputs_.open_line_input("Create");
+}
+
+void Application::file_open(const std::string& name) {
+    if (!store_.open_catalog(name)) return;
+    const auto categories = store_.get_system_value("Categories");
+    // A catalog without categories shows none, rather than the lists of the one open before.
+    fill_category_lists(categories.value_or(""));
+    if (!categories) return;  // the oPen list stays on screen
+    menus_.pulldown_key(key::escape);
+}
+
+void Application::file_close() {
+    fill_category_lists("");
+    store_.close_catalog();
+}
+
+void Application::file_copy(const std::string& source) {
+    line_inputs_.set_copy_source(source);
+    line_inputs_.open_line_input("copy_file");
+}
+
+void Application::file_delete(const std::string& name) {
+    if (!store_.delete_catalog(name)) return;
+    refresh_file_lists();
+    if (menus_.long_menu_count("Delete") == 0) {
+        menus_.pulldown_key(key::escape);
+    } else {
+        menus_.redraw_long_menu("Delete");
+    }
+}
+
+void Application::master_directory() {
+    if (!catalog_open()) {
+        errors_.error_window(must_open_a_file);
+        return;
+    }
+    line_inputs_.open_line_input("Directory");
+}
+
+bool Application::accept_file_name(const std::string& name) {
+    if (name.size() <= longest_file_name) return true;
+    errors_.error_window(name_too_long);
+    return false;
+}
+
+bool Application::accept_line_input(const std::string& name, const std::string& text) {
+    if (name == "Create") {
+        if (!accept_file_name(text)) return true;  // refused; the field keeps its text
+        if (!store_.create_catalog(text)) return false;
+        objects_.pop_object(ObjectKind::s_edline);
+        line_inputs_.close_line_input(name);
+        fill_category_lists("");  // a new catalog has no categories yet
+        return true;
+    }
+    if (name == "copy_file") {
+        if (!accept_file_name(text)) return true;
+        const auto source = line_inputs_.copy_source();
+        if (!source || !store_.copy_catalog(*source, text)) return false;
+        line_inputs_.forget_copy_source();
+        objects_.pop_object(ObjectKind::s_edline);
+        line_inputs_.close_line_input(name);
+        refresh_file_lists();
+        menus_.redraw_long_menu("cOpy");
+        return true;
+    }
+    // Directory: the master copy comes with its own part of ORBY; until then Enter edits on.
+    return false;
+}
+
+}  // namespace orby

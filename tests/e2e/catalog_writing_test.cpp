@@ -1,0 +1,195 @@
+// Whole-program scenarios of writing a catalog: the File commands, the section editors,
+// product entry and the script check.
+#include "orby_harness.h"
+#include "store/recording_feedback.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace orby::testing {
+namespace {
+
+class CatalogWritingTest : public ::testing::Test {
+protected:
+    OrbyHarness orby;
+    void SetUp() override { orby.start(); }
+
+    void create(const std::string& name) {
+        orby.type("f c");
+        orby.type_text(name);
+        orby.type("Enter");
+    }
+    // The text of the error window's interior, its lines joined by blanks.
+    std::string error_text() const {
+        std::string shown;
+        for (int r = 7; r < 12; ++r) shown += orby.text_at(r, 26, 28) + " ";
+        return shown;
+    }
+    bool error_shows(const std::string& message) const {
+        std::string squeezed;
+        for (char c : error_text()) {
+            if (c == ' ' && (squeezed.empty() || squeezed.back() == ' ')) continue;
+            squeezed += c;
+        }
+        return squeezed.find(message) != std::string::npos;
+    }
+    std::string screen_text() const {
+        std::string all;
+        for (int r = 0; r < 25; ++r) all += orby.row(r) + "\n";
+        return all;
+    }
+    int products_in(const std::string& category) {
+        // A category that never received a product has no records at all.
+        auto page = orby.app().store().product_record_page(category, 0, 100);
+        return page ? page->count : 0;
+    }
+};
+
+TEST_F(CatalogWritingTest, CreateShowsTheNameAndRefusesLongOrTakenNames) {
+    orby.type("f c");
+    orby.type_text("TOOLONGNAME");
+    orby.type("Enter");
+    EXPECT_TRUE(error_shows("File name limited to 8 characters.")) << error_text();
+    orby.type("Enter");  // closes the error; the field still holds the name
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_edline);
+    orby.type("Backspace Backspace Backspace Enter");
+    EXPECT_EQ(orby.text_at(23, 54, 8), "TOOLONGN");
+    EXPECT_TRUE(std::filesystem::exists(orby.dir() / "TOOLONGN.DBA"));
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+
+    orby.type("Esc");
+    create("TOOLONGN");
+    EXPECT_TRUE(error_shows("File already exists.")) << error_text();
+    orby.type("Enter Esc");
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+}
+
+TEST_F(CatalogWritingTest, TitleIsStoredOnEscAndShownAgain) {
+    create("SHOP");
+    orby.type("Esc c t");
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_editor);
+    orby.type_text("Hardware of Main Street");
+    orby.type("Esc");
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+    EXPECT_EQ(orby.app().store().get_system_value("Title"), "Hardware of Main Street");
+    orby.type("t");
+    EXPECT_NE(screen_text().find("Hardware of Main Street"), std::string::npos);
+}
+
+TEST_F(CatalogWritingTest, CategoriesFeedTheListsAndProductsAreAdded) {
+    create("SHOP");
+    orby.type("Esc c c");
+    orby.type_text("Tools  \r\n\n");  // trailing blanks and an empty line give no odd items
+    orby.type_text("Paint");
+    orby.type("Esc p");
+    EXPECT_EQ(orby.text_at(7, 21, 5), "Tools");
+    EXPECT_EQ(orby.text_at(8, 21, 5), "Paint");
+    orby.type("Enter");  // Tools
+    EXPECT_EQ(orby.text_at(24, 34, 10), "F10:Accept");
+    orby.type_text(">Hammer $12.50 Claw hammer\r>Saw $8 Crosscut saw");
+    orby.type("F10");
+    EXPECT_EQ(products_in("Tools"), 2);
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_editor);
+    EXPECT_NE(screen_text().find("Tools"), std::string::npos);    // the new editor's header
+    EXPECT_EQ(screen_text().find("Hammer"), std::string::npos);  // and its empty text
+    orby.type("Esc");  // empty text: closes without storing or asking
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+    EXPECT_EQ(orby.text_at(24, 34, 10), std::string(10, ' '));
+    EXPECT_EQ(products_in("Tools"), 2);
+}
+
+struct ProductFault {
+    const char* text;
+    const char* message;
+    std::size_t cursor;
+};
+
+TEST_F(CatalogWritingTest, AFaultyProductTextStoresNothingAndPointsAtTheFault) {
+    const ProductFault faults[] = {
+        {"Hammer $12", "'>' must be at the beginning of each line description.", 0},
+        {">Hammer 12.50", "A price must be shown at the end of this line.", 1},
+        {">Saw $x", "There is an error in the price.", 6},
+        {"  >A $1\r>This short description is far too long for ORBY $1", "The short description must be", 9},
+    };
+    create("SHOP");
+    orby.type("Esc c c");
+    orby.type_text("Tools");
+    orby.type("Esc");
+    for (const auto& fault : faults) {
+        orby.type("p Enter");
+        orby.type_text(fault.text);
+        orby.type("F10");
+        EXPECT_NE(screen_text().find(fault.message), std::string::npos) << fault.text;
+        const auto id = orby.app().editors().active();
+        ASSERT_TRUE(id);
+        EXPECT_EQ(orby.app().editors().status(*id)->cursor, fault.cursor) << fault.text;
+        EXPECT_EQ(products_in("Tools"), 0) << fault.text;
+        orby.type("Esc");  // the fault is still there: the editor stays open
+        EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_editor);
+        orby.type("Ctrl-PgDn");
+        for (std::size_t i = 0; i < std::string(fault.text).size() + 2; ++i) orby.type("Backspace");
+        orby.type("Esc");
+        EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn) << fault.text;
+    }
+}
+
+TEST_F(CatalogWritingTest, TaxScriptFaultThenSuccess) {
+    create("SHOP");
+    orby.type("Esc i t");
+    EXPECT_EQ(orby.text_at(24, 34, 15), "F10:Find Errors");
+    orby.type_text("STATE TAX 6 % ON PRODUCT IN NY");
+    orby.type("F10");
+    EXPECT_NE(screen_text().find("There should be a colon"), std::string::npos);
+    orby.type("Ctrl-PgUp");
+    for (int i = 0; i < 9; ++i) orby.type("Right");
+    orby.type_text(":");
+    orby.type("F10");
+    EXPECT_NE(screen_text().find("Compile successful--no errors"), std::string::npos);
+    orby.type("Esc");
+    EXPECT_EQ(orby.app().store().get_system_value("Tax"), "STATE TAX: 6 % ON PRODUCT IN NY");
+}
+
+TEST_F(CatalogWritingTest, OpenCloseCopyAndDeleteKeepTheListsTrue) {
+    create("ALPHA");
+    orby.type("l");  // cLose
+    EXPECT_EQ(orby.text_at(23, 54, 8), std::string(8, ' '));
+    orby.type("o");  // the lists were filled before ALPHA existed: nothing to copy yet
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+    orby.type("c Esc o");  // Create refreshes the lists; now cOpy lists ALPHA
+    EXPECT_EQ(orby.text_at(9, 3, 5), "ALPHA");
+    orby.type("Enter");
+    orby.type_text("BETA");
+    orby.type("Enter");
+    EXPECT_TRUE(std::filesystem::exists(orby.dir() / "BETA.DBA"));
+    EXPECT_EQ(orby.text_at(10, 3, 4), "BETA");  // the cOpy list shows it at once
+    orby.type("Esc p");
+    orby.type("Down Enter");  // BETA: it has no categories, so the list stays open
+    EXPECT_EQ(orby.text_at(23, 54, 8), "BETA    ");
+    orby.type("Esc l d");  // close BETA, then Delete
+    orby.type("Enter");  // ALPHA
+    EXPECT_FALSE(std::filesystem::exists(orby.dir() / "ALPHA.DBA"));
+    orby.type("Enter");  // BETA, the last one: the Delete list closes
+    EXPECT_FALSE(std::filesystem::exists(orby.dir() / "BETA.DBA"));
+    EXPECT_EQ(orby.app().menus().long_menu_count("Delete"), 0);
+    orby.type("p");  // nothing to open: nothing happens
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+}
+
+TEST_F(CatalogWritingTest, EveryKeysWorkIsInTheFileBeforeTheNextKey) {
+    create("SHOP");
+    orby.type("Esc c t");
+    orby.type_text("Saved at once");
+    orby.type("Esc");
+    // ORBY holds its catalog exclusively, so look at a copy of the file as it stands on disk
+    // while ORBY still runs: the action is there, committed.
+    std::filesystem::copy_file(orby.dir() / "SHOP.DBA", orby.dir() / "SNAP.DBA");
+    DatabaseService other;
+    RecordingFeedback feedback;
+    CatalogStore snapshot(other, feedback, orby.dir().string());
+    ASSERT_TRUE(snapshot.open_catalog("SNAP")) << ::testing::PrintToString(feedback.errors);
+    EXPECT_EQ(snapshot.get_system_value("Title"), "Saved at once");
+}
+
+}  // namespace
+}  // namespace orby::testing
