@@ -121,21 +121,19 @@ void EditObject::draw_text_row(int row, std::size_t line_start, Attribute normal
     std::size_t first_marked = width;
     std::size_t last_marked = 0;
     auto [position, column] = offset_at_column(line_start, left_column_);
-    while (position < end && column < left_column_ + width) {
-        const char c = buffer_.at(position);
+    // Every character takes at least one cell, so the row never needs more than `width` of them.
+    const std::string shown = buffer_.substr(position, std::min(end - position, width));
+    for (std::size_t i = 0; i < shown.size() && column < left_column_ + width; ++i) {
+        const char c = shown[i];
         const std::size_t span = c == '\t' ? tab - column % tab : 1;
-        const bool in_block = marks && position >= marks->first && position < marks->second;
-        for (std::size_t k = 0; k < span; ++k) {
-            const std::size_t cell = column + k;
-            if (cell < left_column_ || cell >= left_column_ + width) continue;
-            cells[cell - left_column_] = c == '\t' ? ' ' : c;
-            if (in_block) {
-                first_marked = std::min(first_marked, cell - left_column_);
-                last_marked = std::max(last_marked, cell - left_column_);
-            }
+        const std::size_t from = std::max(column, left_column_) - left_column_;
+        const std::size_t to = std::min(column + span, left_column_ + width) - left_column_;
+        if (c != '\t') cells[from] = c;
+        if (marks && position + i >= marks->first && position + i < marks->second && from < to) {
+            first_marked = std::min(first_marked, from);
+            last_marked = std::max(last_marked, to - 1);
         }
         column += span;
-        ++position;
     }
     screen_.field_write(Row(row), Column(0), width_, cells);
     screen_.field_attribute(Row(row), Column(0), width_, normal);

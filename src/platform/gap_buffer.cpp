@@ -19,8 +19,8 @@ std::size_t count_in(const char* data, std::size_t size, char byte) {
 }  // namespace
 
 GapBuffer::GapBuffer(std::string_view text) {
-    data_.assign(text.begin(), text.end());
-    data_.resize(text.size() + minimum_gap);
+    data_.resize(text.size() + std::max(minimum_gap, text.size() / 4));
+    std::copy(text.begin(), text.end(), data_.begin());
     gap_start_ = text.size();
     gap_end_ = data_.size();
     line_breaks_ = count_in(text.data(), text.size(), '\n');

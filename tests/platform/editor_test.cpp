@@ -460,7 +460,7 @@ TEST(EditorTest, NoWindowNoEditObject) {
 // line and column agree with the text, and that every visible row shows the line it should:
 // this is what proves the incremental bookkeeping of lines, top line and sideways scroll.
 TEST(EditorTest, LinesAndRowsStayTrueUnderMixedEditing) {
-    const Keys alphabet = {'a', 'b', ' ', ' ', 'x', key::enter, key::backspace, key::delete_char,
+    const Keys alphabet = {'a', 'b', ' ', ' ', 'x', key::tab, key::enter, key::backspace, key::delete_char,
                            key::cursor_left, key::cursor_right, key::cursor_up, key::cursor_down,
                            key::word_left, key::word_right, key::line_start, key::line_end, key::page_up,
                            key::page_down, key::text_start, key::text_end, key::scroll_up, key::scroll_down,
@@ -485,18 +485,25 @@ TEST(EditorTest, LinesAndRowsStayTrueUnderMixedEditing) {
             ASSERT_EQ(status.line, static_cast<std::size_t>(std::count(text.begin(), text.begin() + status.cursor, '\n')))
                 << "step " << step << " key " << code;
             ASSERT_EQ(status.column, status.cursor - start) << "step " << step;
+            // The lines as shown: tabs expanded to the next multiple of 8.
             std::vector<std::string> lines(1);
-            for (char c : text) {
-                if (c == '\n')
+            std::size_t cursor_column = 0;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (i == status.cursor) cursor_column = lines.back().size();
+                if (text[i] == '\n')
                     lines.emplace_back();
+                else if (text[i] == '\t')
+                    lines.back().resize((lines.back().size() / 8 + 1) * 8, ' ');
                 else
-                    lines.back().push_back(c);
+                    lines.back().push_back(text[i]);
             }
+            if (status.cursor == text.size()) cursor_column = lines.back().size();
             const auto [screen_row, screen_column] = editor.screen.cursor_screen_position();
             const int cursor_row = screen_row - 3;  // interior row
             ASSERT_GE(cursor_row, 1) << "step " << step;
             ASSERT_LE(cursor_row, 6) << "step " << step;
-            const std::size_t left = status.column - static_cast<std::size_t>(screen_column - 6);
+            ASSERT_GE(cursor_column, static_cast<std::size_t>(screen_column - 6)) << "step " << step;
+            const std::size_t left = cursor_column - static_cast<std::size_t>(screen_column - 6);
             for (int row = 1; row <= 5; ++row) {
                 const long line = static_cast<long>(status.line) - (cursor_row - row);
                 std::string expected;
