@@ -1,12 +1,15 @@
 // The editor service headlessly against the real screen: key scripts and what they leave in
 // the text, the cursor and the window's rows.
 #include "platform/editor_service.h"
+#include "platform/headless_terminal.h"
 #include "platform/key_codes.h"
+#include "platform/key_reader.h"
 #include "platform/platform_error.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -513,6 +516,46 @@ TEST(EditorTest, LinesAndRowsStayTrueUnderMixedEditing) {
                 ASSERT_EQ(editor.screen.row_text(3 + row).substr(6, 12), expected) << "step " << step << " row " << row;
             }
         }
+    }
+}
+
+// The same editing, typed in the keys of each shipped layout, through the real key reader.
+TEST(EditorTest, EachLayoutDrivesTheEditorWithItsOwnKeys) {
+    const char* dir = std::getenv("ORBY_PROGRAM_DIR");
+    ASSERT_NE(dir, nullptr);
+    struct LayoutScript {
+        const char* file;
+        const char* keys;
+    };
+    // Copy "two" to the start, delete a character and undo it, find "one", delete that word,
+    // then Backspace.
+    const std::vector<LayoutScript> scripts = {
+        {"WORDSTAR.CFG",
+         "Ctrl-F Ctrl-K Ctrl-B Ctrl-Q Ctrl-D Ctrl-K Ctrl-K Ctrl-Q Ctrl-R Ctrl-K Ctrl-C Ctrl-G Ctrl-U "
+         "Ctrl-Q Ctrl-F o n e Enter Ctrl-T Backspace"},
+        {"MULTMATE.CFG", "Ctrl-Right F5 End Shift-F5 Ctrl-PgUp F8 Del F9 F6 o n e Enter Ctrl-W Backspace"},
+        {"SPRINT.CFG", "Ctrl-F Alt-B End Alt-E Ctrl-PgUp Alt-C Ctrl-G Alt-U Alt-F o n e Enter Ctrl-T Backspace"},
+    };
+    for (const auto& script : scripts) {
+        const KeyBindings layout = KeyBindings::load_layout(script.file, {dir});
+        Screen screen;
+        WindowSpec window;
+        window.number = 1;
+        window.height = 10;
+        window.width = 40;
+        screen.create_window(window);
+        EditorService editors(screen, layout.settings());
+        EditObjectSpec spec;
+        spec.text = "one two";
+        spec.insert = editors.settings().insert;  // MultiMate starts in overwrite mode
+        const int id = editors.open(spec);
+        HeadlessTerminal terminal;
+        terminal.type_keys(script.keys);
+        KeyReader reader(terminal, layout);
+        while (auto code = reader.read_key(std::chrono::milliseconds(0))) editors.send_key(id, *code);
+        EXPECT_EQ(*editors.text(id), "twtwo") << script.file;
+        EXPECT_EQ(editors.status(id)->cursor, 2u) << script.file;
+        EXPECT_EQ(editors.status(id)->insert, std::string(script.file) != "MULTMATE.CFG") << script.file;
     }
 }
 
