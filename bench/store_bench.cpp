@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,11 +29,27 @@ constexpr int products = orby::record_number_limit;
 constexpr int page_size = 20;
 constexpr const char* category = "Tools";
 
-double seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// Wall-clock and processor time of one piece of work. Processor time leaves out the disk's
+// sync and whatever else the machine is running, so its ratio is the steadier one.
+struct Timing {
+    double wall = 1e9;
+    double cpu = 1e9;
+};
+
+double cpu_now() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
+
+Timing seconds(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    const double cpu_start = cpu_now();
+    work();
+    return {std::chrono::duration<double>(Clock::now() - start).count(), cpu_now() - cpu_start};
+}
+
+Timing per(Timing timing, int count) { return {timing.wall / count, timing.cpu / count}; }
 
 std::string line_of(int i) { return "Item " + std::to_string((i * 7919) % products) + (i % 2 ? " steel" : " Brass"); }
 
@@ -138,9 +155,9 @@ private:
     sqlite3_stmt* read_ = nullptr;
 };
 
-void report(const char* what, double store, double raw, const char* unit = "ms", double scale = 1000) {
-    std::printf("%-34s store %10.3f %s   raw SQLite %10.3f %s   ratio %.2f\n", what, store * scale, unit, raw * scale, unit,
-                store / raw);
+void report(const char* what, Timing store, Timing raw, const char* unit = "ms", double scale = 1000) {
+    std::printf("%-28s store %9.3f %s  raw SQLite %9.3f %s  ratio %.2f   | processor time ratio %.2f\n", what,
+                store.wall * scale, unit, raw.wall * scale, unit, store.wall / raw.wall, store.cpu / raw.cpu);
 }
 
 }  // namespace
@@ -169,7 +186,7 @@ int main() {
     constexpr int rounds = 5;
     const int pages = (products + page_size - 1) / page_size;
     struct Figures {
-        double add = 1e9, sort = 1e9, unsort = 1e9, page = 1e9, open = 1e9;
+        Timing add, sort, unsort, page, open;
     } best_store, best_raw;
     std::size_t read = 0;
     std::size_t raw_bytes = 0;
@@ -177,13 +194,27 @@ int main() {
         const std::string name = "BENCH" + std::to_string(round);
         if (!store.create_catalog(name)) return 1;
         Raw raw(folder + "/RAW" + std::to_string(round) + ".db");
-        auto keep = [](double& best, double value) { best = std::min(best, value); };
+        auto keep = [](Timing& best, Timing value) {
+            best.wall = std::min(best.wall, value.wall);
+            best.cpu = std::min(best.cpu, value.cpu);
+        };
 
-        keep(best_store.add, seconds([&] {
-                 for (const auto& record : records) store.add_product_record(category, record);
-                 store.commit_pending();
-             }));
-        keep(best_raw.add, seconds([&] { raw.add(bodies, keys); }));
+        // Each side goes first in every other round, so neither always meets the other's
+        // writes still on their way to the disk.
+        auto add_store = [&] {
+            keep(best_store.add, seconds([&] {
+                     for (const auto& record : records) store.add_product_record(category, record);
+                     store.commit_pending();
+                 }));
+        };
+        auto add_raw = [&] { keep(best_raw.add, seconds([&] { raw.add(bodies, keys); })); };
+        if (round % 2 == 0) {
+            add_store();
+            add_raw();
+        } else {
+            add_raw();
+            add_store();
+        }
         keep(best_store.sort, seconds([&] {
                  store.sort_category(category);
                  store.commit_pending();
@@ -194,13 +225,13 @@ int main() {
                  store.commit_pending();
              }));
         keep(best_raw.unsort, seconds([&] { raw.renumber("SELECT ref FROM records WHERE chain = 1 ORDER BY ref"); }));
-        keep(best_store.page, seconds([&] {
+        keep(best_store.page, per(seconds([&] {
                  for (int first = 0; first < products; first += page_size)
                      read += store.product_record_page(category, static_cast<std::int16_t>(first), page_size)->records.size();
-             }) / pages);
-        keep(best_raw.page, seconds([&] {
+             }), pages));
+        keep(best_raw.page, per(seconds([&] {
                  for (int first = 0; first < products; first += page_size) raw_bytes += raw.read_page(first);
-             }) / pages);
+             }), pages));
         store.close_catalog();
         keep(best_store.open, seconds([&] { store.open_catalog(name); }));
         store.close_catalog();
@@ -212,7 +243,7 @@ int main() {
     report("unsort (F3)", best_store.unsort, best_raw.unsort);
     report("read one page of 20 (mean)", best_store.page, best_raw.page, "us", 1e6);
     std::printf("%-34s store %10.3f ms   (integrity check of a %.1f MB file included)\n", "open the full catalog",
-                best_store.open * 1000, static_cast<double>(std::filesystem::file_size(folder + "/BENCH0.DBA")) / 1e6);
+                best_store.open.wall * 1000, static_cast<double>(std::filesystem::file_size(folder + "/BENCH0.DBA")) / 1e6);
 
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);

@@ -59,8 +59,8 @@ DatabaseService::OpenTree& DatabaseService::tree(int selector) {
 
 DatabaseFile& DatabaseService::file_of(int tree_selector) { return *database(tree(tree_selector).database).file; }
 
-std::string DatabaseService::cut(const OpenTree& open, std::string_view key) const {
-    return std::string(key.substr(0, static_cast<std::size_t>(open.info.key_length)));
+std::string_view DatabaseService::cut(const OpenTree& open, std::string_view key) const {
+    return key.substr(0, static_cast<std::size_t>(open.info.key_length));
 }
 
 void DatabaseService::refuse_if_open(const std::string& identity, std::string_view file) const {

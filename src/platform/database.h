@@ -132,7 +132,7 @@ private:
     OpenDatabase& database(int selector);
     OpenTree& tree(int selector);
     DatabaseFile& file_of(int tree_selector);
-    std::string cut(const OpenTree& open, std::string_view key) const;
+    std::string_view cut(const OpenTree& open, std::string_view key) const;
     int hand_out_tree(int database, TreeInfo info);
     void refuse_if_open(const std::string& identity, std::string_view file) const;
     std::string prepare_file(int selector, std::string_view file, Place place) const;

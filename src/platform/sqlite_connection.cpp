@@ -51,9 +51,10 @@ Query& Query::bind(int index, double value) {
 }
 
 Query& Query::bind_blob(int index, std::string_view bytes) {
-    // A non-null pointer with length 0 binds an empty blob, never NULL.
+    // A non-null pointer with length 0 binds an empty blob, never NULL. SQLite reads the
+    // bytes in place (no copy): they outlive this Query, which resets the statement.
     const char* data = bytes.empty() ? "" : bytes.data();
-    const int rc = sqlite3_bind_blob64(statement_, index, data, bytes.size(), SQLITE_TRANSIENT);
+    const int rc = sqlite3_bind_blob64(statement_, index, data, bytes.size(), SQLITE_STATIC);
     if (rc != SQLITE_OK) fail(rc, connection_, "bind");
     return *this;
 }

@@ -29,6 +29,7 @@ public:
 
     Query& bind(int index, std::int64_t value);
     Query& bind(int index, double value);
+    // The bytes are not copied: they must stay alive as long as this Query.
     Query& bind_blob(int index, std::string_view bytes);
 
     // True when a row is ready; false when the statement is done.
