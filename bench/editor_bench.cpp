@@ -87,6 +87,16 @@ int main() {
         }
     });
 
+    // The worst shape of text: one line of a megabyte, typed at its end in a window that
+    // scrolls sideways with every key.
+    spec.text = std::string(text.size(), 'x');
+    spec.cursor = spec.text.size();
+    spec.option2 = false;
+    const int line_id = editors.open(spec);
+    const double long_line = best_per_operation(keys, [&] {
+        for (int i = 0; i < keys; ++i) editors.send_key(line_id, 'y');
+    });
+
     auto report = [&](const char* what, double seconds) {
         std::printf("%-30s %10.2f us/key   %8.4f of a copy\n", what, seconds * 1e6, seconds / copy);
     };
@@ -98,5 +108,6 @@ int main() {
     report("Backspace in the middle", deleting);
     report("PgDn / PgUp", paging);
     report("text end / text start", jumping);
+    report("typing at the end of one long line", long_line);
     return 0;
 }

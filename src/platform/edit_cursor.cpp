@@ -31,7 +31,10 @@ EditObject::Place EditObject::place_of(std::size_t offset) const {
     auto distance = [offset](const Place& p) { return offset > p.offset ? offset - p.offset : p.offset - offset; };
     Place anchor = *std::min_element(known.begin(), known.end(),
                                      [&](const Place& a, const Place& b) { return distance(a) < distance(b); });
-    if (buffer_.size() - offset < distance(anchor)) {
+    // The end is known only by its line count: finding its line's start scans that line, so
+    // it is worth it only for a long way.
+    constexpr std::size_t end_cost = 4096;
+    if (buffer_.size() - offset + end_cost < distance(anchor)) {
         const std::size_t end = buffer_.size();
         anchor = Place{end, buffer_.line_breaks(), buffer_.line_start(end)};
     }
@@ -79,20 +82,34 @@ std::size_t EditObject::display_column(std::size_t line_start, std::size_t offse
     const std::size_t tab = static_cast<std::size_t>(std::max(1, settings_.tab_width));
     std::size_t column = 0;
     std::size_t position = line_start;
+    if (column_memo_.line_start == line_start && column_memo_.tab_width == tab && column_memo_.offset <= offset) {
+        position = column_memo_.offset;
+        column = column_memo_.column;
+    }
     for (;;) {
         const std::size_t next_tab = buffer_.find_byte(position, offset, '\t');
         column += next_tab - position;
-        if (next_tab >= offset) return column;
+        if (next_tab >= offset) break;
         column = (column / tab + 1) * tab;
         position = next_tab + 1;
     }
+    column_memo_ = ColumnMemo{line_start, offset, column, tab};
+    return column;
 }
 
 std::pair<std::size_t, std::size_t> EditObject::offset_at_column(std::size_t line_start, std::size_t column) const {
     const std::size_t tab = static_cast<std::size_t>(std::max(1, settings_.tab_width));
-    const std::size_t end = line_end(line_start);
     std::size_t position = line_start;
     std::size_t at = 0;
+    if (column_memo_.line_start == line_start && column_memo_.tab_width == tab) {
+        const bool no_tab_before = column_memo_.column == column_memo_.offset - line_start;
+        if (no_tab_before && column <= column_memo_.column) return {line_start + column, column};
+        if (column_memo_.column <= column) {
+            position = column_memo_.offset;
+            at = column_memo_.column;
+        }
+    }
+    const std::size_t end = buffer_.next_line_break(position);
     for (;;) {
         const std::size_t next_tab = buffer_.find_byte(position, end, '\t');
         if (column < at + (next_tab - position)) return {position + (column - at), column};

@@ -171,6 +171,7 @@ void EditObject::apply(std::size_t position, std::size_t count, std::string_view
         dirty_line_ = cursor_.line;
     else
         redraw_all_ = true;
+    if (position < column_memo_.offset) column_memo_ = ColumnMemo{};
     adjust(cursor_, position, removed, inserted.size(), inserted_breaks);
     adjust(top_, position, removed, inserted.size(), inserted_breaks);
     top_.offset = top_.line_start;

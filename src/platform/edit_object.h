@@ -120,7 +120,8 @@ private:
     bool message_row_shown() const;
     std::string header_text() const;
     std::string message_text() const;
-    void draw_text_row(int row, std::size_t line_start, Attribute normal, Attribute marked);
+    // Draws one line into a row; returns where the line ends.
+    std::size_t draw_text_row(int row, std::size_t line_start, Attribute normal, Attribute marked);
 
     Screen& screen_;
     int window_;
@@ -147,6 +148,17 @@ private:
     std::optional<std::size_t> block_begin_;
     std::optional<std::size_t> block_end_;
     bool block_hidden_ = false;
+
+    // The display column last worked out, so that the several questions a key asks about
+    // the cursor's column scan a long line once, and typing at its end scans nothing.
+    // Valid while no change touches the text before `offset`.
+    struct ColumnMemo {
+        std::size_t line_start = static_cast<std::size_t>(-1);
+        std::size_t offset = 0;
+        std::size_t column = 0;
+        std::size_t tab_width = 0;
+    };
+    mutable ColumnMemo column_memo_;
 
     // What the last draw showed, to redraw only the rows a key changed.
     bool redraw_all_ = true;

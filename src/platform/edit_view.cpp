@@ -82,8 +82,7 @@ void EditObject::draw(bool everything) {
                 screen_.field_attribute(Row(row), Column(0), width_, normal);
                 continue;
             }
-            draw_text_row(row, line_start, normal, marked);
-            const std::size_t end = line_end(line_start);
+            const std::size_t end = draw_text_row(row, line_start, normal, marked);
             more = end < buffer_.size();
             line_start = end + 1;
         }
@@ -112,15 +111,15 @@ void EditObject::draw(bool everything) {
                        Column(static_cast<int>(column)));
 }
 
-void EditObject::draw_text_row(int row, std::size_t line_start, Attribute normal, Attribute marked) {
+std::size_t EditObject::draw_text_row(int row, std::size_t line_start, Attribute normal, Attribute marked) {
     const std::size_t tab = static_cast<std::size_t>(std::max(1, settings_.tab_width));
     const auto width = static_cast<std::size_t>(width_);
-    const std::size_t end = line_end(line_start);
     const auto marks = block();
     std::string cells(width, ' ');
     std::size_t first_marked = width;
     std::size_t last_marked = 0;
     auto [position, column] = offset_at_column(line_start, left_column_);
+    const std::size_t end = buffer_.next_line_break(position);
     // Every character takes at least one cell, so the row never needs more than `width` of them.
     const std::string shown = buffer_.substr(position, std::min(end - position, width));
     for (std::size_t i = 0; i < shown.size() && column < left_column_ + width; ++i) {
@@ -140,6 +139,7 @@ void EditObject::draw_text_row(int row, std::size_t line_start, Attribute normal
     if (first_marked <= last_marked)
         screen_.field_attribute(Row(row), Column(static_cast<int>(first_marked)),
                                 static_cast<int>(last_marked - first_marked + 1), marked);
+    return end;
 }
 
 }  // namespace orby
