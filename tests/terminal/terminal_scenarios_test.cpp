@@ -4,6 +4,9 @@
 #include "tmux_session.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <csignal>
 #include <cstdlib>
@@ -186,6 +189,73 @@ TEST_P(TerminalScenario, MenusFollowKeysAndQuitRestoresTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalScenario, ::testing::Values("tmux-256color", "screen-256color"),
                          [](const auto& case_info) { return case_info.param == "tmux-256color" ? "tmux" : "screen"; });
+
+// The merchant's first session: a catalog created, its categories written, two products
+// entered; orbytool then finds them in the catalog file.
+TEST(CatalogInATerminal, CreateCategoriesAndProductsReachTheFile) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    OrbyInTmux orby("tmux-256color");
+    orby.start();
+    ASSERT_TRUE(orby.shows_main_screen());
+
+    orby.tmux().press({"F"});
+    orby.tmux().press({"C"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 4, "File Name"); }, "the File Name field"));
+    orby.tmux().type("SHOP");
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 23, "Active File : SHOP"); }, "SHOP as the active file"));
+
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Create"); }, "the File menu closed"));
+    orby.tmux().press({"C"});
+    orby.tmux().press({"C"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return cell(l, 5, 20) == top_left_corner; }, "the Categories editor"));
+    orby.tmux().type("Tools");
+    orby.tmux().press({"Enter"});
+    orby.tmux().type("Paint");
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 8, "Paint"); }, "the typed categories"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return cell(l, 5, 20) != top_left_corner; }, "the Categories editor closed"));
+
+    orby.tmux().press({"P"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "Tools") && row_has(l, 8, "Paint"); },
+                           "Tools and Paint in the Product Entry list"));
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 24, "F10:Accept"); }, "the Product Entry editor"));
+    orby.tmux().type(">Hammer $12.50 Claw hammer");
+    orby.tmux().press({"Enter"});
+    orby.tmux().type(">Saw $8 Crosscut saw");
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return any_row_contains(l, ">Saw $8 Crosscut saw"); }, "the typed products"));
+    orby.tmux().press({"F10"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "Hammer") && row_has(l, 7, "Tools"); },
+                           "an empty editor headed Tools"));
+
+    for (const char* close : {"Escape", "Escape", "Escape"}) {
+        orby.tmux().press({close});
+        ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 24, "F10:Accept"); }, "the editor closed"));
+    }
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Title"); }, "every menu closed"));
+    orby.tmux().press({"Q"});
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.left_terminal_restored(0));
+
+    const std::string dump_file = orby.folder() + "/dump.json";
+    const std::string command = std::string(std::getenv("ORBY_PROGRAM_DIR")) + "/orbytool dump " + orby.folder() +
+                                "/program/SHOP.DBA --json > " + dump_file;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto dump = nlohmann::json::parse(read_file(dump_file));
+    std::vector<std::string> lines;
+    for (const auto& chain : dump["chains"]) {
+        if (chain["name"] != "Tools") continue;
+        for (const auto& record : chain["records"]) lines.push_back(record["value"]["args"][0][0]["args"][1]);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Hammer", "Saw"})) << dump.dump(1);
+    std::vector<std::string> keys;
+    for (const auto& tree : dump["trees"])
+        for (const auto& entry : tree["entries"]) keys.push_back(entry["key"]);
+    for (const char* key : {"0", "1", "HAMMER", "SAW"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key << " in " << dump.dump(1);
+}
 
 class SmallTerminal : public TerminalScenario {};
 
