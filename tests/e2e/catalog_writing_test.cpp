@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace orby::testing {
 namespace {
@@ -189,6 +190,39 @@ TEST_F(CatalogWritingTest, EveryKeysWorkIsInTheFileBeforeTheNextKey) {
     CatalogStore snapshot(other, feedback, orby.dir().string());
     ASSERT_TRUE(snapshot.open_catalog("SNAP")) << ::testing::PrintToString(feedback.errors);
     EXPECT_EQ(snapshot.get_system_value("Title"), "Saved at once");
+}
+
+}  // namespace
+}  // namespace orby::testing
+
+namespace orby::testing {
+namespace {
+
+TEST(CatalogBehindOrbysBack, DamagedOrDeletedFileGivesAnErrorNotACrash) {
+    for (const bool deleted : {false, true}) {
+        OrbyHarness orby;
+        orby.start();
+        orby.type("f c");
+        orby.type_text("SHOP");
+        orby.type("Enter Esc c t");
+        orby.type_text("First title");
+        orby.type("Esc");
+        const auto file = orby.dir() / "SHOP.DBA";
+        if (deleted) {
+            std::filesystem::remove(file);
+        } else {
+            std::string junk(8192, '\x5A');
+            std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+            bytes.seekp(0);
+            bytes.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+        }
+        orby.type("t");
+        orby.type_text("Second title");
+        orby.type("Esc");
+        orby.type("Esc Esc Esc Esc");  // whatever was shown, ORBY goes on and quits cleanly
+        orby.type("q Enter");
+        EXPECT_TRUE(orby.ended()) << (deleted ? "deleted" : "damaged");
+    }
 }
 
 }  // namespace
