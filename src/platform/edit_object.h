@@ -167,6 +167,7 @@ private:
     std::size_t drawn_left_ = 0;
     int drawn_rows_ = -1;
     int drawn_width_ = -1;
+    int drawn_tab_width_ = -1;
     bool drawn_block_ = false;
 
     UndoLog undo_;

@@ -71,7 +71,8 @@ void EditObject::draw(bool everything) {
     const int rows = text_rows();
     const bool block_shown = block().has_value();
     everything = everything || redraw_all_ || top_.line != drawn_top_ || left_column_ != drawn_left_ ||
-                 rows != drawn_rows_ || width_ != drawn_width_ || block_shown || drawn_block_;
+                 rows != drawn_rows_ || width_ != drawn_width_ || settings_.tab_width != drawn_tab_width_ ||
+                 block_shown || drawn_block_;
     if (everything) {
         std::size_t line_start = top_.line_start;
         bool more = true;
@@ -95,6 +96,7 @@ void EditObject::draw(bool everything) {
     drawn_left_ = left_column_;
     drawn_rows_ = rows;
     drawn_width_ = width_;
+    drawn_tab_width_ = settings_.tab_width;
     drawn_block_ = block_shown;
     if (message_row_shown() && height_ > first_text_row()) {
         const int row = height_ - 1;

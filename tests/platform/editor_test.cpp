@@ -123,6 +123,38 @@ TEST(EditorTest, WithoutHeaderLineTheTextStartsAtTheTop) {
     EXPECT_EQ(editor.row(11), padded(""));
 }
 
+TEST(EditorTest, HelpWindowLayoutWithoutHeaderButWithMessage) {
+    EditObjectSpec spec = Editor::spec_of("Help text\tends here", 0);
+    spec.header_line = false;
+    spec.editing_allowed = false;
+    spec.message = "Use cursor keys to move about text.";
+    Editor editor(spec);
+    EXPECT_EQ(editor.row(0), padded("Help text       ends here"));
+    EXPECT_EQ(editor.row(11), padded("Use cursor keys to move about text."));
+    EXPECT_FALSE(editor.editors.send_key(editor.id, 'x'));
+    EXPECT_EQ(editor.row(11), padded("Use cursor keys to move about text."));  // it stays
+    editor.editors.set_settings(EditorSettings{5, false});  // a layout with tab stops of five
+    editor.send({key::line_end});
+    EXPECT_EQ(editor.row(0), padded("Help text ends here"));
+}
+
+TEST(EditorTest, ReinstallRedrawsWhatTheOwnerCleared) {
+    Editor editor("kept text", 0);
+    editor.screen.clear();
+    EXPECT_EQ(editor.text_row(0), padded(""));
+    editor.editors.reinstall(editor.id);
+    EXPECT_EQ(editor.text_row(0), padded("kept text"));
+}
+
+TEST(EditorTest, AWindowRemovedUnderTheObjectIsNoFault) {
+    Editor editor("abc", 3);
+    editor.screen.remove_window(1);
+    EXPECT_TRUE(editor.editors.send_key(editor.id, 'd'));
+    EXPECT_EQ(editor.text(), "abcd");
+    EXPECT_TRUE(editor.editors.reinstall(editor.id));
+    EXPECT_TRUE(editor.editors.close(editor.id));
+}
+
 TEST(EditorTest, PagingScrollsTheWindow) {
     std::string text;
     for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
