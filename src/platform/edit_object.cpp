@@ -37,9 +37,15 @@ EditObject::EditObject(Screen& screen, int window, const EditObjectSpec& spec, c
 }
 
 EditStatus EditObject::status() const {
-    return EditStatus{buffer_.text(), option1_,          insert_,
-                      option2_,       cursor_.offset,    cursor_.line,
-                      cursor_.offset - cursor_.line_start};
+    EditStatus status;
+    status.text = buffer_.text();
+    status.option1 = option1_;
+    status.insert = insert_;
+    status.option2 = option2_;
+    status.cursor = cursor_.offset;
+    status.line = cursor_.line;
+    status.column = cursor_.offset - cursor_.line_start;
+    return status;
 }
 
 bool EditObject::handle_key(int code) {
@@ -221,9 +227,11 @@ void EditObject::wrap_typed_line() {
         return;
     }
     // Break at the last blank before the word being typed; a word longer than the line stays
-    // whole and the window scrolls sideways instead.
+    // whole and the window scrolls sideways instead, so the search never looks further back
+    // than a line's width.
+    const std::size_t stop = std::max(cursor_.line_start, at - std::min(at, static_cast<std::size_t>(width_)));
     std::size_t blank = typed;
-    while (blank > cursor_.line_start && buffer_.at(blank) != ' ') --blank;
+    while (blank > stop && buffer_.at(blank) != ' ') --blank;
     if (blank <= cursor_.line_start || buffer_.at(blank) != ' ') return;
     apply(blank, 1, "\n", true);
     move_to(at);

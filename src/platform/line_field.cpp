@@ -52,6 +52,9 @@ void LineField::draw() {
     screen_.select_for_output(window_);
     // The cursor needs a cell of its own, also just after the last character.
     const auto width = static_cast<std::size_t>(width_);
+    // A text that got shorter scrolls back, so that the field never shows blanks while
+    // characters before them are hidden.
+    left_ = std::min(left_, text_.size() + 1 > width ? text_.size() + 1 - width : 0);
     if (cursor_ < left_)
         left_ = cursor_;
     else if (cursor_ >= left_ + width)

@@ -60,6 +60,8 @@ TEST(FieldEditorTest, Keys) {
         {"and back at Home", "ABCDEFGHIJKLMNO", {key::line_start}, "ABCDEFGHIJKLMNO", "ABCDEFGHIJ", 0},
         {"and along with the cursor", "ABCDEFGHIJKLMNO",
          {key::line_start, key::line_end, key::cursor_left, key::cursor_left}, "ABCDEFGHIJKLMNO", "GHIJKLMNO ", 7},
+        {"a shorter text scrolls back", "ABCDEFGHIJKLMNO", {key::backspace, key::backspace, key::backspace},
+         "ABCDEFGHIJKL", "DEFGHIJKL ", 9},
         {"control characters are not typed", "A", {1, 14}, "A", "A         ", 1},
     };
     for (const auto& c : cases) {
