@@ -98,12 +98,12 @@ int main() {
     });
 
     auto report = [&](const char* what, double seconds) {
-        std::printf("%-30s %10.2f us/key   %8.4f of a copy\n", what, seconds * 1e6, seconds / copy);
+        std::printf("%-36s %10.2f us/key   %8.4f of a copy\n", what, seconds * 1e6, seconds / copy);
     };
     std::printf("text: %zu bytes, %zu lines (checksum %zu)\n", text.size(),
                 static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), checksum % 10);
-    std::printf("%-30s %10.2f us\n", "copy of the whole text", copy * 1e6);
-    std::printf("%-30s %10.2f us\n", "open (one-time)", open * 1e6);
+    std::printf("%-36s %10.2f us\n", "copy of the whole text", copy * 1e6);
+    std::printf("%-36s %10.2f us\n", "open (one-time)", open * 1e6);
     report("typing in the middle", typing);
     report("Backspace in the middle", deleting);
     report("PgDn / PgUp", paging);
