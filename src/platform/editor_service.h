@@ -54,6 +54,7 @@ public:
     // Makes an open object active again and redraws all of it (after another was used on top
     // of it, or anything else drew into its window).
     bool reinstall(int id);
+    // The object last opened, reinstalled or sent a key; nothing once it is closed.
     std::optional<int> active() const { return active_; }
     int open_count() const;
 
