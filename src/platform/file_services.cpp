@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace orby::files {
@@ -94,14 +95,15 @@ void sync_directory_of(const std::string& host) {
     ::close(fd);
 }
 
-// Writes data (and afterwards the source's times when given) into a temporary file and
-// renames it over target, so that target is always either old or new, never half.
-void write_atomically(const std::string& target, std::string_view data, mode_t mode,
-                      const struct stat* times_from) {
+// Writes a temporary file beside target through fill, gives it the source's mode and times
+// when given, and renames it over target, so that target is always either old or new, never
+// half.
+void write_atomically(const std::string& target, mode_t mode, const struct stat* times_from,
+                      const std::function<void(int)>& fill) {
     auto [fd_number, temporary] = create_temporary_beside(target, mode);
     Descriptor fd(fd_number);
     try {
-        write_all(fd.get(), data, target);
+        fill(fd.get());
         if (times_from != nullptr) {
             if (::fchmod(fd.get(), times_from->st_mode & 07777) != 0) fail(errno, target, "chmod");
             const std::array<timespec, 2> times = {times_from->st_atim, times_from->st_mtim};
@@ -253,7 +255,11 @@ std::string read_file(std::string_view path) {
 void write_file(std::string_view path, std::string_view contents) {
     const std::string host = host_path(path);
     if (!is_directory(parent_of(host))) fail(ENOENT, host, "write");
-    write_atomically(host, contents, 0666, nullptr);
+    // A file that exists keeps its permission bits; a new one gets the usual ones.
+    struct stat existing {};
+    const bool exists = ::stat(host.c_str(), &existing) == 0;
+    write_atomically(host, exists ? (existing.st_mode & 07777) : 0666, nullptr,
+                     [&](int fd) { write_all(fd, contents, host); });
 }
 
 void delete_file(std::string_view path) {
@@ -291,8 +297,19 @@ void copy_file(std::string_view from, std::string_view to) {
     if (::fstat(in.get(), &info) != 0) fail(errno, source, "stat");
     if (!S_ISREG(info.st_mode)) fail(EISDIR, source, "copy");
     if (!is_directory(parent_of(target))) fail(ENOENT, target, "copy to");
-    const std::string contents = read_descriptor(in.get(), source);
-    write_atomically(target, contents, 0600, &info);
+    write_atomically(target, 0600, &info, [&](int out) {
+        // Block by block, so that a large file never has to fit in memory.
+        std::array<char, 65536> block{};
+        for (;;) {
+            const ssize_t got = ::read(in.get(), block.data(), block.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                fail(errno, source, "read");
+            }
+            if (got == 0) return;
+            write_all(out, std::string_view(block.data(), static_cast<std::size_t>(got)), target);
+        }
+    });
 }
 
 void make_directory(std::string_view path) {
