@@ -83,6 +83,7 @@ std::optional<std::string> SectionEditors::load_text(const std::string& key) {
         host_.redraw_main_menu();
         return std::string();
     }
+    if (key == revise) return host_.revised_product_text();
     return store_.get_system_value(key).value_or("");
 }
 
@@ -95,9 +96,26 @@ bool SectionEditors::store_text(const std::string& key) {
         }
         return accept_products(key);
     }
+    if (key == revise) return store_revised_product(key, text);
     if (!store_.set_system_value(key, text)) return false;
     if (key == "Categories") host_.categories_saved(text);
     return true;
+}
+
+bool SectionEditors::store_revised_product(const std::string& key, const std::string& text) {
+    auto products = products_.parse_product_text(text);
+    if (!products) {
+        if (auto error = products_.take_product_record_error()) {
+            const std::size_t origin = product_text_origin(text).value_or(0);
+            show_message_at(key, host_.message_text(error->message), origin + error->position);
+        }
+        return false;
+    }
+    host_.show_context_hint("revise_organize");
+    // Only the first product replaces the revised one; any further ones are dropped. A text
+    // holding no product at all leaves the revised product as it was, rather than losing it.
+    if (products->empty()) return true;
+    return host_.revised_product_stored(products->front());
 }
 
 bool SectionEditors::accept(const std::string& key) {

@@ -32,6 +32,11 @@ public:
     virtual std::optional<std::string> product_entry_category() = 0;
     // The Categories section was saved with this text: the category lists show it at once.
     virtual void categories_saved(const std::string& text) = 0;
+    // The product under revision, written in the product line format; nothing when no product
+    // is being revised.
+    virtual std::optional<std::string> revised_product_text() = 0;
+    // The revised product, checked: it replaces the one under revision. False when it could not.
+    virtual bool revised_product_stored(const ProductLine& product) = 0;
 };
 
 class SectionEditors {
@@ -68,6 +73,7 @@ private:
     void remove_editor_row(const std::string& key);
     std::optional<std::string> load_text(const std::string& key);
     bool store_text(const std::string& key);
+    bool store_revised_product(const std::string& key, const std::string& text);
     bool accept(const std::string& key);
     bool accept_products(const std::string& key);
     bool check_script(const std::string& key, bool tax);

@@ -110,12 +110,32 @@ KeyBindings KeyBindings::built_in() {
     table.bind(key::help, {keys({"F1"})});
     table.bind(key::help_index, {keys({"Shift-F1"})});
     table.bind(key::accept, {keys({"F10"}), keys({"Ctrl-K", "Ctrl-D"})});
-    // The PC's own editing keys, so that the editor is usable before any layout is chosen.
-    table.bind(key::line_start, {keys({"Home"})});
-    table.bind(key::line_end, {keys({"End"})});
-    table.bind(key::insert_toggle, {keys({"Ins"})});
-    table.bind(key::word_left, {keys({"Ctrl-Left"})});
-    table.bind(key::word_right, {keys({"Ctrl-Right"})});
+    // The editing commands, with the PC's own keys and the control keys writers knew, so that
+    // the editor is whole before any layout is chosen.
+    table.bind(key::word_left, {keys({"Ctrl-Left"}), keys({"Ctrl-A"})});
+    table.bind(key::word_right, {keys({"Ctrl-Right"}), keys({"Ctrl-F"})});
+    table.bind(key::line_start, {keys({"Home"}), keys({"Ctrl-Q", "Ctrl-S"})});
+    table.bind(key::line_end, {keys({"End"}), keys({"Ctrl-Q", "Ctrl-D"})});
+    table.bind(key::scroll_up, {keys({"Ctrl-W"})});
+    table.bind(key::scroll_down, {keys({"Ctrl-Z"})});
+    table.bind(key::window_top, {keys({"Ctrl-Home"}), keys({"Ctrl-Q", "Ctrl-E"})});
+    table.bind(key::window_bottom, {keys({"Ctrl-End"}), keys({"Ctrl-Q", "Ctrl-X"})});
+    table.bind(key::new_line, {keys({"Ctrl-N"})});
+    table.bind(key::insert_toggle, {keys({"Ins"}), keys({"Ctrl-V"})});
+    table.bind(key::delete_previous, {keys({"Backspace"})});
+    table.bind(key::delete_word, {keys({"Ctrl-T"})});
+    table.bind(key::delete_to_line_end, {keys({"Ctrl-Q", "Ctrl-Y"})});
+    table.bind(key::delete_line, {keys({"Ctrl-Y"})});
+    table.bind(key::block_begin, {keys({"Ctrl-K", "Ctrl-B"})});
+    table.bind(key::block_end, {keys({"Ctrl-K", "Ctrl-K"})});
+    table.bind(key::block_copy, {keys({"Ctrl-K", "Ctrl-C"})});
+    table.bind(key::block_move, {keys({"Ctrl-K", "Ctrl-V"})});
+    table.bind(key::block_delete, {keys({"Ctrl-K", "Ctrl-Y"})});
+    table.bind(key::block_hide, {keys({"Ctrl-K", "Ctrl-H"})});
+    table.bind(key::find, {keys({"Ctrl-Q", "Ctrl-F"})});
+    table.bind(key::find_replace, {keys({"Ctrl-Q", "Ctrl-A"})});
+    table.bind(key::find_again, {keys({"Ctrl-L"})});
+    table.bind(key::undo, {keys({"Ctrl-U"})});
     return table;
 }
 

@@ -84,6 +84,8 @@ private:
     void redraw_main_menu() override;
     std::optional<std::string> product_entry_category() override;
     void categories_saved(const std::string& text) override;
+    std::optional<std::string> revised_product_text() override;
+    bool revised_product_stored(const ProductLine& product) override;
     // LineInputHost.
     bool accept_line_input(const std::string& name, const std::string& text) override;
 

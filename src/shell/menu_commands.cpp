@@ -76,6 +76,11 @@ bool Application::long_menu_chosen(const std::string& menu, const std::string& i
     return true;
 }
 
+// Products are revised from the Revise\Organize list, which comes with its own part of ORBY;
+// until it exists no product is under revision and the revise editor cannot open.
+std::optional<std::string> Application::revised_product_text() { return std::nullopt; }
+bool Application::revised_product_stored(const ProductLine&) { return false; }
+
 void Application::retry_master_command() {
     if (auto item = menus_.short_menu_item("Master")) run_menu_command(*item);
 }

@@ -124,7 +124,7 @@ TEST_F(MainMenuTest, UnknownKeysChangeNothing) {
     orby.type("f");
     std::vector<std::string> before;
     for (int r = 0; r < 25; ++r) before.push_back(orby.row(r));
-    orby.type("Alt-X F5 Ctrl-A Ctrl-Q z F9 Ctrl-F10");
+    orby.type("Alt-X F5 Ctrl-O Ctrl-Q z F9 Ctrl-F10");
     for (int r = 0; r < 25; ++r) EXPECT_EQ(orby.row(r), before[static_cast<std::size_t>(r)]) << "row " << r;
 }
 

@@ -38,7 +38,7 @@ TEST(KeyReaderTest, BuiltInTableAndMatchingRules) {
         {"Esc", {27}},                      // a control character, yet delivered at once
         {"Enter", {13}},                    // no binding begins with it
         {"a Z ~", {'a', 'Z', '~'}},         // printable characters
-        {"Ctrl-A", {1}},                    // unbound control character: its own code
+        {"Ctrl-O", {15}},                   // unbound control character: its own code
         {"Alt-X a", {'a'}},                 // unbound extended key: no event at all
         {"Ctrl-Q x b", {'b'}},              // Ctrl-Q then a key completing nothing: both dropped
         {"Ctrl-Q Ctrl-Q Ctrl-R", {273}},    // the second Ctrl-Q is dropped with the first
