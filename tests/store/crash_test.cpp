@@ -3,6 +3,7 @@
 #include "store/store_test_support.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +17,8 @@ using testing::TemporaryFolder;
 constexpr int products_per_action = 40;
 
 // The writer: opens the catalog and runs actions until it is killed. Each action adds a batch
-// of products, sorts or unsorts, and records the product count in the "Count" section; after
-// each commit it reports the count through the pipe.
+// of products, deletes a batch, sorts or unsorts, and records the product count in the "Count"
+// section; after each commit it reports the count through the pipe.
 [[noreturn]] void write_until_killed(const std::string& folder, int report) {
     DatabaseService databases;
     RecordingFeedback feedback;
@@ -25,10 +26,15 @@ constexpr int products_per_action = 40;
     if (!store.open_catalog("SHOP")) ::_exit(3);
     int count = store.last_record_number("Tools").value_or(-1) + 1;
     for (int action = 0;; ++action) {
-        if (action % 5 == 3) {
+        if (action % 6 == 3) {
             store.sort_category("Tools");
-        } else if (action % 5 == 4) {
+        } else if (action % 6 == 4) {
             store.unsort_category("Tools");
+        } else if (action % 6 == 5 && count >= 2 * products_per_action) {
+            std::vector<std::int16_t> numbers;
+            for (int i = 0; i < products_per_action; ++i) numbers.push_back(static_cast<std::int16_t>(i * 2));
+            store.delete_product_records("Tools", numbers);
+            count -= products_per_action;
         } else {
             for (int i = 0; i < products_per_action; ++i)
                 store.add_product_record("Tools", make_product_record("item " + std::to_string((count + i) * 7919 % 1000), 1, std::string(200, 'd')));
@@ -74,8 +80,7 @@ TEST_F(Crash, KilledWritersLeaveWholeActionsOnly) {
         const int stored = store.last_record_number("Tools").value_or(-2) + 1;
         EXPECT_EQ(stored % products_per_action, 0);
         // Every reported action is there; at most the one in flight was committed unreported.
-        EXPECT_GE(stored, reported);
-        EXPECT_LE(stored, reported + products_per_action);
+        EXPECT_LE(std::abs(stored - reported), products_per_action);
         EXPECT_EQ(store.get_system_value("Count").value_or(stored == 0 ? "0" : "none"), std::to_string(stored));
         expect_invariants("Tools");
         store.close_catalog();
