@@ -4,7 +4,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +15,6 @@ namespace orby {
 namespace {
 
 using testing::RecordingFeedback;
-using testing::TemporaryFolder;
 
 constexpr int products_per_action = 40;
 
@@ -87,6 +89,52 @@ TEST_F(Crash, KilledWritersLeaveWholeActionsOnly) {
         finished_before = stored;
     }
     EXPECT_GT(finished_before, 0);
+}
+
+// A disk that fills up in the middle of a large action: the action is refused as a whole with
+// "Not enough disk space." and the file keeps every earlier action. The disk is a small tmpfs
+// mounted in a private mount namespace of a child process, so nothing outside it sees it.
+int fill_the_disk(const std::string& mount_point) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("orby-full", mount_point.c_str(), "tmpfs", 0, "size=256k") != 0)
+        return 77;
+    {
+        DatabaseService databases;
+        RecordingFeedback shown;
+        CatalogStore writer(databases, shown, mount_point);
+        if (!writer.create_catalog("SHOP")) return 10;
+        for (int i = 0; i < 10; ++i) writer.add_product_record("Tools", make_product_record("before", 1, ""));
+        if (!writer.commit_pending()) return 11;
+        bool added = true;
+        for (int i = 0; i < 2000 && added; ++i)
+            added = writer.add_product_record("Tools", make_product_record("after", 1, std::string(300, 'x'))).has_value();
+        if (added) added = writer.commit_pending();
+        if (added) return 12;
+        if (shown.errors != std::vector<int>{1112}) return 13;
+        writer.close_catalog();
+    }
+    DatabaseService databases;
+    RecordingFeedback shown;
+    CatalogStore reader(databases, shown, mount_point);
+    if (!reader.open_catalog("SHOP")) return 14;
+    if (reader.last_record_number("Tools") != 9) return 15;
+    if (databases.chain_references(catalog_database, "Tools").size() != 10) return 16;
+    const auto trees = reader.category_trees("Tools");
+    if (!trees || databases.tree_statistics(trees->record_number_tree).keys != 10) return 17;
+    return 0;
+}
+
+TEST_F(Crash, FullDiskRefusesTheWholeActionAndKeepsTheFileSound) {
+    const std::string mount_point = path("disk");
+    std::filesystem::create_directory(mount_point);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(fill_the_disk(mount_point));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private tmpfs can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the return values of fill_the_disk";
 }
 
 }  // namespace
