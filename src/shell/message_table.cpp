@@ -10,7 +10,7 @@
 namespace orby {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 45> messages = {{
+constexpr std::array<std::pair<int, std::string_view>, 46> messages = {{
     {10, "Check printer."},
     {1112, "Not enough disk space."},
     {1301, "Overflow in Expanded Memory System."},
@@ -53,6 +53,8 @@ constexpr std::array<std::pair<int, std::string_view>, 45> messages = {{
     {3029, "Shipping script error"},
     {3030, "You must first create or open a file."},
     {3031, "You must first define categories"},
+    // Not in the classic table: a category named like a chain the catalog keeps for itself.
+    {3032, "This category name is reserved."},
     {7003, "Path not found."},
     {7021, "Drive is not ready."},
     {7032, "Sharing violation."},
