@@ -83,13 +83,7 @@ bool HorizontalMenu::open_horizontal_menu(const std::string& name, int column, i
     if (!menu) return false;
     const HotColors* hot = colors(menu->scheme);
     if (!hot || !windows_.open_window(name, column, row)) return false;
-    const State* current = state(name);
-    return windows_.with_window(name, [&](Screen& screen) {
-        draw_items(screen, *menu, *hot);
-        if (current)
-            screen.field_attribute(Row(0), Column(current->current.column), current->current.length,
-                                   to_attribute(hot->selection));
-    });
+    return draw_bar(name, *menu, *hot);
 }
 
 bool HorizontalMenu::close_horizontal_menu(const std::string& name) { return windows_.close_window(name); }
@@ -150,15 +144,19 @@ bool HorizontalMenu::redraw_horizontal_menu(const std::string& name) {
     if (!menu || !windows_.refresh_window(name)) return false;
     const HotColors* hot = colors(menu->scheme);
     if (!hot) return false;
+    return draw_bar(name, *menu, *hot);
+}
+
+bool HorizontalMenu::draw_bar(const std::string& name, const Attributes& menu, const HotColors& hot) {
     const State* current = state(name);
     // The highlight is painted straight from the state: feeding the current item's hot letter
     // back as a key would lose it for an item without one, or jump to an earlier item that
     // shares the letter.
     return windows_.with_window(name, [&](Screen& screen) {
-        draw_items(screen, *menu, *hot);
+        draw_items(screen, menu, hot);
         if (current)
             screen.field_attribute(Row(0), Column(current->current.column), current->current.length,
-                                   to_attribute(hot->selection));
+                                   to_attribute(hot.selection));
     });
 }
 

@@ -84,6 +84,8 @@ private:
     const State* state(const std::string& name) const;
     // Writes every item text and paints its hot letter; the window must be selected for output.
     void draw_items(Screen& screen, const Attributes& menu, const HotColors& hot) const;
+    // The items, their hot letters and the highlight of the current item, in an open bar.
+    bool draw_bar(const std::string& name, const Attributes& menu, const HotColors& hot);
 
     WindowManager& windows_;
     std::vector<Attributes> horizontal_menu_attributes;

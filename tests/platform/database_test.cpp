@@ -7,6 +7,8 @@
 #include "platform/record_encoding.h"
 #include "platform/temporary_folder.h"
 
+#include "platform/error_number.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,16 +17,9 @@
 namespace orby {
 namespace {
 
-using testing::TemporaryFolder;
+using testing::error_of;
 
-int error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const PlatformError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using testing::TemporaryFolder;
 
 std::vector<std::string> keys_of(const std::vector<TreeEntry>& entries) {
     std::vector<std::string> keys;

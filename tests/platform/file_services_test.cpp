@@ -5,6 +5,8 @@
 #include "platform/platform_error.h"
 #include "platform/temporary_folder.h"
 
+#include "platform/error_number.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -23,16 +25,9 @@
 namespace orby {
 namespace {
 
-using testing::TemporaryFolder;
+using testing::error_of;
 
-int error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const PlatformError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using testing::TemporaryFolder;
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnvironment {

@@ -2,10 +2,14 @@
 #include "platform/platform_error.h"
 #include "platform/screen.h"
 
+#include "platform/error_number.h"
+
 #include <gtest/gtest.h>
 
 namespace orby {
 namespace {
+
+using testing::error_of;
 
 WindowSpec spec(int number, int row, int column, int height, int width) {
     WindowSpec s;
@@ -17,15 +21,6 @@ WindowSpec spec(int number, int row, int column, int height, int width) {
     s.text_attribute = 0x17;
     s.frame_attribute = 0x1F;
     return s;
-}
-
-int error_of(auto&& action) {
-    try {
-        action();
-    } catch (const PlatformError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 TEST(ScreenTest, FrameTitleAndInteriorWrites) {
