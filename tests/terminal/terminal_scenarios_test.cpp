@@ -257,6 +257,48 @@ TEST(CatalogInATerminal, CreateCategoriesAndProductsReachTheFile) {
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key << " in " << dump.dump(1);
 }
 
+// A product text with a fault: the message shows in the editor, nothing is stored, and the
+// editor stays open until the text is put right.
+TEST(CatalogInATerminal, AFaultyProductTextIsShownNotStored) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    OrbyInTmux orby("screen-256color");
+    orby.start();
+    ASSERT_TRUE(orby.shows_main_screen());
+    orby.tmux().press({"F"});
+    orby.tmux().press({"C"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 4, "File Name"); }, "the File Name field"));
+    orby.tmux().type("SHOP");
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 23, "Active File : SHOP"); }, "SHOP as the active file"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Create"); }, "the File menu closed"));
+    orby.tmux().press({"C"});
+    orby.tmux().press({"C"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return cell(l, 5, 20) == top_left_corner; }, "the Categories editor"));
+    orby.tmux().type("Tools");
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "Tools"); }, "the typed category"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return cell(l, 5, 20) != top_left_corner; }, "the Categories editor closed"));
+    orby.tmux().press({"P"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "Tools"); }, "the Product Entry list"));
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 24, "F10:Accept"); }, "the Product Entry editor"));
+    orby.tmux().type("Hammer $12");
+    orby.tmux().press({"F10"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return any_row_contains(l, "'>' must be at the beginning of each line"); },
+                           "the product line message"));
+    orby.tmux().press({"C-y"});  // delete the line, with the built-in keys
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "Hammer $12"); }, "the line deleted"));
+    for (int menus = 0; menus < 3; ++menus) {
+        orby.tmux().press({"Escape"});
+        ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 24, "F10:Accept"); }, "the editor closed"));
+    }
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Title"); }, "every menu closed"));
+    orby.tmux().press({"Q"});
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.left_terminal_restored(0));
+}
+
 class SmallTerminal : public TerminalScenario {};
 
 // Too small a terminal gets a notice instead of a garbled screen; the screen comes back whole
