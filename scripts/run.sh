@@ -3,6 +3,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBY_TESTS=OFF -DORBY_BENCH=OFF >/dev/null
-cmake --build "$root/build"
+# The same build folder and options as the test command, so that neither rebuilds the other.
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBY_WERROR=ON -DORBY_TESTS=ON -DORBY_BENCH=ON >/dev/null
+cmake --build "$root/build" --target orby orbytool orby_data
 exec "$root/build/orby/orby"

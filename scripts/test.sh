@@ -13,7 +13,7 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBY_TESTS=ON -DORBY_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DORBY_SANITIZE=ON -DORBY_BENCH=OFF
+  run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DORBY_SANITIZE=ON -DORBY_TESTS=ON -DORBY_BENCH=OFF
 echo "All tests passed."
