@@ -112,11 +112,10 @@ void Settings::choose_layout(const std::string& item) {
 void Settings::save_settings() {
     const auto window = windows_.get_window_colors("Window").value_or(SchemeColors{});
     const auto menu = menus_.get_menu_colors("Menu").value_or(MenuColors{});
-    configuration.emplace_back(std::in_place_type<StartWindowColors>, window.text, window.frame);
-    configuration.emplace_back(std::in_place_type<StartMenuColors>, menu.text, menu.frame, menu.hot_letter,
-                               menu.selection);
+    configuration.emplace_back(StartWindowColors{window.text, window.frame});
+    configuration.emplace_back(StartMenuColors{menu.text, menu.frame, menu.hot_letter, menu.selection});
     for (const auto& [name, item] : menus_.short_menu_states())
-        configuration.emplace_back(std::in_place_type<StartMenuState>, name, item);
+        configuration.emplace_back(StartMenuState{name, item});
 }
 
 void Settings::write_settings(const std::string& path) const {
