@@ -190,32 +190,39 @@ TEST_P(TerminalScenario, MenusFollowKeysAndQuitRestoresTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalScenario, ::testing::Values("tmux-256color", "screen-256color"),
                          [](const auto& case_info) { return case_info.param == "tmux-256color" ? "tmux" : "screen"; });
 
-// The merchant's first session: a catalog created, its categories written, two products
-// entered; orbytool then finds them in the catalog file.
-TEST(CatalogInATerminal, CreateCategoriesAndProductsReachTheFile) {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
-    OrbyInTmux orby("tmux-256color");
-    orby.start();
+// File, Create SHOP, then Catalog, Categories written with the given lines and stored with Esc;
+// the Catalog drop-down is left open.
+void create_shop_with_categories(OrbyInTmux& orby, const std::vector<std::string>& categories) {
     ASSERT_TRUE(orby.shows_main_screen());
-
     orby.tmux().press({"F"});
     orby.tmux().press({"C"});
     ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 4, "File Name"); }, "the File Name field"));
     orby.tmux().type("SHOP");
     orby.tmux().press({"Enter"});
     ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 23, "Active File : SHOP"); }, "SHOP as the active file"));
-
     orby.tmux().press({"Escape"});
     ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Create"); }, "the File menu closed"));
     orby.tmux().press({"C"});
     orby.tmux().press({"C"});
     ASSERT_TRUE(orby.shows([](const Lines& l) { return cell(l, 5, 20) == top_left_corner; }, "the Categories editor"));
-    orby.tmux().type("Tools");
-    orby.tmux().press({"Enter"});
-    orby.tmux().type("Paint");
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 8, "Paint"); }, "the typed categories"));
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        if (i > 0) orby.tmux().press({"Enter"});
+        orby.tmux().type(categories[i]);
+    }
+    const int last_row = 6 + static_cast<int>(categories.size());
+    const std::string last = categories.back();
+    ASSERT_TRUE(orby.shows([&](const Lines& l) { return row_has(l, last_row, last); }, "the typed categories"));
     orby.tmux().press({"Escape"});
     ASSERT_TRUE(orby.shows([](const Lines& l) { return cell(l, 5, 20) != top_left_corner; }, "the Categories editor closed"));
+}
+
+// The merchant's first session: a catalog created, its categories written, two products
+// entered; orbytool then finds them in the catalog file.
+TEST(CatalogInATerminal, CreateCategoriesAndProductsReachTheFile) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    OrbyInTmux orby("tmux-256color");
+    orby.start();
+    ASSERT_NO_FATAL_FAILURE(create_shop_with_categories(orby, {"Tools", "Paint"}));
 
     orby.tmux().press({"P"});
     ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "Tools") && row_has(l, 8, "Paint"); },
@@ -263,22 +270,7 @@ TEST(CatalogInATerminal, AFaultyProductTextIsShownNotStored) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
     OrbyInTmux orby("screen-256color");
     orby.start();
-    ASSERT_TRUE(orby.shows_main_screen());
-    orby.tmux().press({"F"});
-    orby.tmux().press({"C"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 4, "File Name"); }, "the File Name field"));
-    orby.tmux().type("SHOP");
-    orby.tmux().press({"Enter"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 23, "Active File : SHOP"); }, "SHOP as the active file"));
-    orby.tmux().press({"Escape"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Create"); }, "the File menu closed"));
-    orby.tmux().press({"C"});
-    orby.tmux().press({"C"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return cell(l, 5, 20) == top_left_corner; }, "the Categories editor"));
-    orby.tmux().type("Tools");
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "Tools"); }, "the typed category"));
-    orby.tmux().press({"Escape"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return cell(l, 5, 20) != top_left_corner; }, "the Categories editor closed"));
+    ASSERT_NO_FATAL_FAILURE(create_shop_with_categories(orby, {"Tools"}));
     orby.tmux().press({"P"});
     ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "Tools"); }, "the Product Entry list"));
     orby.tmux().press({"Enter"});
