@@ -2,6 +2,7 @@
 #include "platform/headless_terminal.h"
 
 #include "platform/key_names.h"
+#include "platform/screen.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -16,7 +17,13 @@ std::optional<PcKey> HeadlessTerminal::next_key(std::chrono::milliseconds) {
     return key;
 }
 
-void HeadlessTerminal::present(const Screen&) { ++frames_; }
+void HeadlessTerminal::present(const Screen& screen) {
+    ++frames_;
+    std::string frame;
+    for (int row = 0; row < screen.rows(); ++row) frame += screen.row_text(row) + "\n";
+    recent_frames_.push_back(std::move(frame));
+    if (recent_frames_.size() > frames_kept) recent_frames_.pop_front();
+}
 
 void HeadlessTerminal::type_text(std::string_view text) {
     for (char c : text) keys_.push_back(PcKey::of_char(static_cast<std::uint8_t>(c)));

@@ -5,6 +5,7 @@
 #include "platform/terminal_io.h"
 
 #include <deque>
+#include <string>
 #include <string_view>
 
 namespace orby {
@@ -23,10 +24,15 @@ public:
     void type_keys(std::string_view names);
     bool idle() const { return keys_.empty(); }
     int frames_presented() const { return frames_; }
+    // The text of the last frames presented (at most frames_kept), oldest first: what a
+    // terminal would have shown in passing, such as a wait message during a long key.
+    static constexpr std::size_t frames_kept = 16;
+    const std::deque<std::string>& recent_frames() const { return recent_frames_; }
 
 private:
     std::deque<PcKey> keys_;
     int frames_ = 0;
+    std::deque<std::string> recent_frames_;
 };
 
 }  // namespace orby

@@ -137,7 +137,10 @@ bool Application::quit() {
 std::string Application::message_text(int code) { return orby::message_text(code); }
 void Application::error_window(int code) { errors_.error_window(code); }
 void Application::show_catalog_name(const std::string& name) { banner_.show_catalog_name(name); }
-void Application::show_wait(const std::string& context) { wait_.show_wait(context); }
+void Application::show_wait(const std::string& context) {
+    // The work that follows runs before the key is done: show the window now, not after it.
+    if (wait_.show_wait(context)) present();
+}
 void Application::hide_wait() { wait_.hide_wait(); }
 void Application::show_context_hint(const std::string& context) { banner_.show_context_hint(context); }
 void Application::redraw_main_menu() { menus_.redraw_main_menu(); }

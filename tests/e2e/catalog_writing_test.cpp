@@ -91,6 +91,8 @@ TEST_F(CatalogWritingTest, CategoriesFeedTheListsAndProductsAreAdded) {
     orby.type_text(">Hammer $12.50 Claw hammer\r>Saw $8 Crosscut saw");
     orby.type("F10");
     EXPECT_EQ(products_in("Tools"), 2);
+    EXPECT_TRUE(orby.was_shown("Please wait"));  // shown while the products went in
+    EXPECT_EQ(orby.row(4).find("Please wait"), std::string::npos);  // and gone after
     EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_editor);
     EXPECT_NE(screen_text().find("Tools"), std::string::npos);    // the new editor's header
     EXPECT_EQ(screen_text().find("Hammer"), std::string::npos);  // and its empty text

@@ -48,6 +48,12 @@ void OrbyHarness::run_pending() {
     }
 }
 
+bool OrbyHarness::was_shown(std::string_view text) const {
+    for (const std::string& frame : terminal_->recent_frames())
+        if (frame.find(text) != std::string::npos) return true;
+    return false;
+}
+
 std::string OrbyHarness::row(int r) const { return app_->screen().row_text(r); }
 
 std::string OrbyHarness::text_at(int r, int column, int length) const {

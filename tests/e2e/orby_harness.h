@@ -31,6 +31,8 @@ public:
     std::string text_at(int r, int column, int length) const;
     int attribute_at(int r, int column) const;
     bool ended() const { return app_->ended(); }
+    // Whether any of the last frames presented while keys were handled showed text.
+    bool was_shown(std::string_view text) const;
 
     Application& app() { return *app_; }
     const std::filesystem::path& dir() const { return dir_; }
