@@ -18,7 +18,7 @@ bool stops_the_program(int number) { return number >= 2000 && number < 3000; }
 }  // namespace
 
 Application::Application(KeySource& keys, Display& display, ApplicationOptions options)
-    : key_source_(keys), display_(display), options_(std::move(options)), key_reader_(keys, KeyBindings::built_in()) {}
+    : display_(display), options_(std::move(options)), key_reader_(keys, KeyBindings::built_in()) {}
 
 Application::~Application() = default;
 

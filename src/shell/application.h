@@ -107,7 +107,6 @@ private:
     void handle_key(int code);
     void present();
 
-    KeySource& key_source_;
     Display& display_;
     ApplicationOptions options_;
     Screen screen_;
@@ -130,6 +129,8 @@ private:
 
     std::string program_directory_;
     std::string original_path;
+    // The terminal's size at start-up, as ORBY found it. ORBY draws 25 x 80 at the terminal's
+    // top-left corner and never resizes the terminal, so Quit has no size to set back.
     std::pair<int, int> original_screen_dimensions{25, 80};
     bool ended_ = false;
 };
