@@ -1,41 +1,19 @@
 // orbytool dump, check and recover, run as a program on catalog files the store wrote.
 #include "store/store_test_support.h"
+#include "tools/run_orbytool.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace orby {
 namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 class Orbytool : public testing::StoreTest {
 protected:
-    Outcome run(const std::string& args) {
-        const char* program_dir = std::getenv("ORBY_PROGRAM_DIR");
-        EXPECT_NE(program_dir, nullptr);
-        const std::string line = "'" + std::string(program_dir ? program_dir : ".") + "/orbytool' " + args + " >'" +
-                                 path("out.txt") + "' 2>'" + path("err.txt") + "'";
-        const int raw = std::system(line.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(path("out.txt")), read(path("err.txt"))};
-    }
-
-    static std::string read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    testing::OrbytoolOutcome run(const std::string& args) { return testing::run_orbytool(folder.path(), args); }
 
     std::string quoted(const std::string& name) const { return "'" + path(name) + "'"; }
 

@@ -1,26 +1,20 @@
 // orbytool products and compile, run as the merchant runs them: exit status, JSON and
 // diagnostics for the edge cases of the product line format and the script language.
 #include "platform/temporary_folder.h"
+#include "tools/run_orbytool.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = orby::testing::OrbytoolOutcome;
 
 class OrbytoolCheckers : public ::testing::Test {
 protected:
@@ -30,25 +24,13 @@ protected:
         std::ofstream(file, std::ios::binary) << input;
         std::string command = args;
         if (auto at = command.find("FILE"); at != std::string::npos) command.replace(at, 4, "'" + file + "'");
-        const char* program_dir = std::getenv("ORBY_PROGRAM_DIR");
-        EXPECT_NE(program_dir, nullptr);
-        std::string line = "'" + std::string(program_dir ? program_dir : ".") + "/orbytool' " + command + " >'" +
-                           (folder / "out") + "' 2>'" + (folder / "err") + "'";
-        int raw = std::system(line.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(folder / "out"), read(folder / "err")};
+        return orby::testing::run_orbytool(folder.path(), command);
     }
 
     json run_json(const std::string& args, const std::string& input, int expected_status) {
         Outcome result = run(args + " --json", input);
         EXPECT_EQ(result.status, expected_status) << args << " on: " << input << "\n" << result.err;
         return json::parse(result.out, nullptr, false);
-    }
-
-    static std::string read(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
     }
 
     orby::testing::TemporaryFolder folder;

@@ -1,32 +1,22 @@
 // The largest category ORBY allows, filled through orbytool import and read back with
 // orbytool dump: every record, every key, and the next product refused with the file unchanged.
 #include "platform/temporary_folder.h"
+#include "tools/run_orbytool.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using orby::testing::read_bytes;
+using orby::testing::run_orbytool;
 
 class FullCategory : public ::testing::Test {
 protected:
-    int orbytool(const std::string& args) {
-        const std::string line = "cd '" + folder.path() + "' && '" + std::getenv("ORBY_PROGRAM_DIR") +
-                                 "/orbytool' " + args + " 2>err.txt";
-        const int raw = std::system(line.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
     orby::testing::TemporaryFolder folder;
 };
 
@@ -36,10 +26,12 @@ TEST_F(FullCategory, HoldsExactly32767ProductsAndRefusesTheNext) {
         std::ofstream text(folder / "big.txt", std::ios::binary);
         for (int i = 0; i < 32767; ++i) text << ">Item " << i << " $1.25 Description " << i << "\n";
     }
-    ASSERT_EQ(orbytool("import CAT Tools big.txt >out.txt"), 0) << read_bytes(folder / "err.txt");
-    ASSERT_EQ(orbytool("dump CAT.DBA --json >dump.json"), 0) << read_bytes(folder / "err.txt");
+    const auto imported = run_orbytool(folder.path(), "import CAT Tools big.txt");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const auto dumped = run_orbytool(folder.path(), "dump CAT.DBA --json");
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
 
-    const auto dump = nlohmann::json::parse(read_bytes(folder / "dump.json"));
+    const auto dump = nlohmann::json::parse(dumped.out);
     std::size_t tools_records = 0;
     for (const auto& chain : dump["chains"])
         if (chain["name"] == "Tools") tools_records = chain["records"].size();
@@ -62,9 +54,9 @@ TEST_F(FullCategory, HoldsExactly32767ProductsAndRefusesTheNext) {
         std::ofstream one(folder / "one.txt", std::ios::binary);
         one << ">One more $1 x\n";
     }
-    EXPECT_EQ(orbytool("import CAT Tools one.txt >out.txt"), 1);
-    EXPECT_NE(read_bytes(folder / "err.txt").find("error 3022: Too many records."), std::string::npos)
-        << read_bytes(folder / "err.txt");
+    const auto refused = run_orbytool(folder.path(), "import CAT Tools one.txt");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("error 3022: Too many records."), std::string::npos) << refused.err;
     EXPECT_EQ(read_bytes(folder / "CAT.DBA"), before);
 }
 

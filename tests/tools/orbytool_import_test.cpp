@@ -2,16 +2,15 @@
 // import that fails anywhere leaves the catalog exactly as it was.
 #include "platform/database.h"
 #include "platform/temporary_folder.h"
+#include "tools/run_orbytool.h"
 #include "store/catalog_store.h"
 #include "store/record_kinds.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -31,12 +30,9 @@ protected:
     int import(const std::string& args, const std::string& text, bool text_file = true) {
         const std::string input = folder / "input.txt";
         std::ofstream(input, std::ios::binary) << text;
-        const char* program_dir = std::getenv("ORBY_PROGRAM_DIR");
-        EXPECT_NE(program_dir, nullptr);
-        std::string line = "cd '" + folder.path() + "' && '" + std::string(program_dir ? program_dir : ".") +
-                           "/orbytool' import " + args + (text_file ? " input.txt" : " <input.txt") + " 2>err.txt >out.txt";
-        int raw = std::system(line.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return orby::testing::run_orbytool(folder.path(), "import " + args + (text_file ? " input.txt" : ""),
+                                           text_file ? "" : input)
+            .status;
     }
 
     // The (line, price, desc) of every product of category, in record number order.
