@@ -141,7 +141,13 @@ bool SectionEditors::accept_products(const std::string& key) {
     }
     const std::string category = host_.product_entry_category().value_or("");
     for (const ProductLine& product : *products) {
-        if (!store_.add_product_record(category, make_product_record(product.line, product.price, product.desc))) break;
+        if (!store_.add_product_record(category, make_product_record(product.line, product.price, product.desc))) {
+            // The store has shown why. Nothing of this text is kept, and the text stays in the
+            // editor, so that no product is stored twice or lost when the merchant tries again.
+            store_.rollback_pending();
+            host_.hide_wait();
+            return false;
+        }
     }
     const PermanentData* data = permanent(key);
     editors_.close(*edit_object(key));

@@ -32,7 +32,8 @@ bool WaitMessage::show_wait(const std::string& context) {
 }
 
 void WaitMessage::hide_wait() {
-    while (windows_.is_open(window_name)) windows_.close_window(window_name);
+    // show_wait hides before it opens, so at most one "wait" window is ever on screen.
+    if (windows_.is_open(window_name)) windows_.close_window(window_name);
 }
 
 }  // namespace orby

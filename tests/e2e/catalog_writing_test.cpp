@@ -137,6 +137,21 @@ TEST_F(CatalogWritingTest, AFaultyProductTextStoresNothingAndPointsAtTheFault) {
     }
 }
 
+TEST_F(CatalogWritingTest, ProductsTheStoreRefusesStayInTheEditorAndNoneIsStored) {
+    create("SHOP");
+    orby.type("Esc c c");
+    orby.type_text("SYSTEM");  // a name the catalog keeps for itself
+    orby.type("Esc p Enter");
+    orby.type_text(">Hammer $12\r>Saw $8");
+    orby.type("F10");
+    EXPECT_TRUE(error_shows("This category name is reserved.")) << error_text();
+    orby.type("Enter");
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_editor);
+    EXPECT_NE(screen_text().find(">Hammer $12"), std::string::npos);  // the text is still there
+    EXPECT_EQ(products_in("SYSTEM"), 0);
+    EXPECT_EQ(orby.row(4).find("Please wait"), std::string::npos);
+}
+
 TEST_F(CatalogWritingTest, TaxScriptFaultThenSuccess) {
     create("SHOP");
     orby.type("Esc i t");
