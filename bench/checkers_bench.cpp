@@ -1,7 +1,7 @@
 // How the product line parser and the script compiler scale: each is timed on a text of a
 // reference size and on one ten times larger, and the ratio of the times is printed against
 // the ratio of the sizes. Linear growth shows as a time ratio near the size ratio.
-#include "content/product_lines.h"
+#include "content/format/product_lines.h"
 #include "scripts/region_table.h"
 #include "scripts/script_compiler.h"
 

@@ -1,8 +1,8 @@
 // The editor on a megabyte of text: typing and deleting in its middle and paging through it,
 // each key timed with its redraw, against the time to copy the whole text once (what an
 // editor that copied its text on every key would pay at the least). Prints the ratios.
-#include "platform/editor_service.h"
-#include "platform/key_codes.h"
+#include "platform/editor/editor_service.h"
+#include "platform/terminal/key_codes.h"
 
 #include <algorithm>
 #include <chrono>

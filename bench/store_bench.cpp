@@ -3,8 +3,8 @@
 // page as the Revise list does. The reference writes the same rows with the same indexes
 // straight through SQLite's C interface, with the record bytes prepared beforehand, so the
 // ratio is everything the store adds: encoding, tree selectors, numbering, its tables.
-#include "platform/database.h"
-#include "platform/record_encoding.h"
+#include "platform/storage/database.h"
+#include "platform/storage/record_encoding.h"
 #include "store/catalog_store.h"
 
 #include <sqlite3.h>

@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as a catalog file. Opening either refuses the file with one of the
 // database's numbers or lets every chain and tree be read; recovery of what opens without
 // the check always writes a file that then opens with it.
-#include "platform/database.h"
-#include "platform/platform_error.h"
+#include "platform/storage/database.h"
+#include "platform/base/platform_error.h"
 
 #include <cstddef>
 #include <cstdint>

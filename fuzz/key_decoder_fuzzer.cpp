@@ -1,7 +1,7 @@
 // Fuzz target: any bytes from a terminal, fed whole and in pieces with time-outs between them.
 // The decoder must never hand out a character 0 (that marks an extended key) and must hold
 // nothing once it has timed out.
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Fuzz target: any bytes as a keyboard layout file, then the same bytes typed as keys through
 // the table it gave. The parser may refuse the signature (2001) but nothing else; the key reader
 // must never deliver a code outside 1 to 368.
-#include "platform/headless_terminal.h"
-#include "platform/key_reader.h"
-#include "platform/platform_error.h"
+#include "platform/terminal/headless_terminal.h"
+#include "platform/terminal/key_reader.h"
+#include "platform/base/platform_error.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a product text. Beyond crashes and sanitizer reports it checks the
 // parser's promises: a failure leaves exactly one error row at a position inside the text, a
 // success leaves none and keeps every short description under the limit.
-#include "content/product_lines.h"
+#include "content/format/product_lines.h"
 
 #include <cstddef>
 #include <cstdint>

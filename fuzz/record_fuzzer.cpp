@@ -1,9 +1,9 @@
 // Fuzz target: any bytes as a stored record. Decoding either refuses them with 1311 or gives a
 // term whose encoding decodes and encodes to the same bytes (bytes, not terms, are compared:
 // a real may be a NaN, which equals nothing).
-#include "platform/database_errors.h"
-#include "platform/platform_error.h"
-#include "platform/record_encoding.h"
+#include "platform/base/message_numbers.h"
+#include "platform/base/platform_error.h"
+#include "platform/storage/record_encoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string encoded = orby::encode_record(orby::decode_record(bytes));
         if (orby::encode_record(orby::decode_record(encoded)) != encoded) std::abort();
     } catch (const orby::PlatformError& error) {
-        if (error.number() != orby::database_error::bad_record) std::abort();
+        if (error.number() != orby::message::bad_record) std::abort();
     }
     return 0;
 }

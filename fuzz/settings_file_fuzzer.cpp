@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as ORBY.CFG. Reading must keep a prefix of well-formed records, and
 // what it keeps must survive being written and read again unchanged.
-#include "platform/record_file.h"
+#include "platform/storage/record_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // ORBY's entry point: builds the application on the real terminal and runs it.
-#include "platform/platform_error.h"
-#include "platform/terminal.h"
+#include "platform/base/platform_error.h"
+#include "platform/terminal/terminal.h"
 #include "shell/application.h"
-#include "shell/message_table.h"
+#include "platform/base/message_table.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,14 +1,15 @@
 // Opening, storing and checking the catalog's text sections.
 #include "content/section_editors.h"
 
-#include "platform/key_codes.h"
+#include "platform/base/message_table.h"
+#include "platform/base/message_numbers.h"
+#include "platform/terminal/key_codes.h"
 
 #include <algorithm>
 
 namespace orby {
 namespace {
 
-constexpr int must_open_a_file = 3030;
 constexpr const char* product_entry = "product_entry";
 constexpr const char* revise = "revise";
 
@@ -29,7 +30,7 @@ bool SectionEditors::open_section_editor(const std::string& key, const std::stri
     const PermanentData* data = permanent(key);
     if (!data || edit_object(key)) return false;
     if (!store_.active_catalog()) {
-        host_.error_window(must_open_a_file);
+        host_.error_window(message::must_open_a_file);
         return false;
     }
     auto text = load_text(key);
@@ -107,7 +108,7 @@ bool SectionEditors::store_revised_product(const std::string& key, const std::st
     if (!products) {
         if (auto error = products_.take_product_record_error()) {
             const std::size_t origin = product_text_origin(text).value_or(0);
-            show_message_at(key, host_.message_text(error->message), origin + error->position);
+            show_message_at(key, message_text(error->message), origin + error->position);
         }
         return false;
     }
@@ -135,7 +136,7 @@ bool SectionEditors::accept_products(const std::string& key) {
         if (auto error = products_.take_product_record_error()) {
             // The parser counts from just after the opening ">"; the editor from the text's start.
             const std::size_t origin = product_text_origin(text).value_or(0);
-            show_message_at(key, host_.message_text(error->message), origin + error->position);
+            show_message_at(key, message_text(error->message), origin + error->position);
         }
         return false;
     }
@@ -170,7 +171,7 @@ bool SectionEditors::check_script(const std::string& key, bool tax) {
     if (statements) {
         show_message_at(key, tax ? "Compile successful--no errors" : "Compile successful--no errors.", 0);
     } else if (auto error = scripts_.take_script_error()) {
-        show_message_at(key, host_.message_text(error->message), error->position);
+        show_message_at(key, message_text(error->message), error->position);
     }
     return true;
 }

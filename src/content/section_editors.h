@@ -5,8 +5,8 @@
 // fault reopens the editor with its message and the cursor on it.
 #pragma once
 
-#include "content/product_lines.h"
-#include "platform/editor_service.h"
+#include "content/format/product_lines.h"
+#include "platform/editor/editor_service.h"
 #include "scripts/script_compiler.h"
 #include "store/catalog_store.h"
 #include "tui/object_stack.h"
@@ -23,7 +23,6 @@ class SectionEditorHost {
 public:
     virtual ~SectionEditorHost() = default;
     virtual void error_window(int code) = 0;
-    virtual std::string message_text(int code) = 0;
     virtual void show_context_hint(const std::string& context) = 0;
     virtual void redraw_main_menu() = 0;
     virtual void show_wait(const std::string& context) = 0;

@@ -1,16 +1,12 @@
 // Error windows and their answers.
 #include "dialogs/error_window.h"
 
-#include "platform/key_codes.h"
-#include "platform/text_services.h"
+#include "platform/base/message_table.h"
+#include "platform/base/message_numbers.h"
+#include "platform/terminal/key_codes.h"
+#include "platform/base/text_services.h"
 
 namespace orby {
-
-namespace {
-constexpr int drive_not_ready = 7021;
-constexpr int write_fault = 10;
-constexpr int database_invalid = 1317;
-}  // namespace
 
 void ErrorWindows::define_error_windows(int highlight) {
     struct Definition {
@@ -27,8 +23,8 @@ void ErrorWindows::define_error_windows(int highlight) {
 }
 
 std::string ErrorWindows::choice_window_for(int code) {
-    if (code == database_invalid) return recover_abort_window;
-    if (code == write_fault || code == drive_not_ready) return retry_abort_window;
+    if (code == message::marked_invalid) return recover_abort_window;
+    if (code == message::write_fault || code == message::drive_not_ready) return retry_abort_window;
     return ok_window;
 }
 
@@ -36,7 +32,7 @@ void ErrorWindows::error_window(int code) {
     wait_.hide_wait();
     objects_.push_object(ObjectKind::s_error);
     const std::string window = choice_window_for(code);
-    const std::string message = text::reflow(host_.message_text(code), interior_width);
+    const std::string message = text::reflow(message_text(code), interior_width);
     ewin_active.push_back({window, code});
     messages_.open_message_window(window);
     windows_.write_in_window(window, 0, 0, message);
@@ -56,9 +52,9 @@ bool ErrorWindows::error_window_key(int code) {
         ewin_active.erase(ewin_active.begin());
         const auto choice = messages_.message_window_choice(active.window);
         messages_.close_message_window(active.window);
-        if (active.window == retry_abort_window && choice == "RETRY" && active.code == drive_not_ready) {
+        if (active.window == retry_abort_window && choice == "RETRY" && active.code == message::drive_not_ready) {
             host_.retry_master_command();
-        } else if (active.window == recover_abort_window && choice == "RECOVER" && active.code == database_invalid) {
+        } else if (active.window == recover_abort_window && choice == "RECOVER" && active.code == message::marked_invalid) {
             host_.recover_catalog();
         }
         return true;
@@ -69,7 +65,7 @@ bool ErrorWindows::error_window_key(int code) {
 int ErrorWindows::critical_error(int error_number) {
     if (error_number >= 0 && error_number <= 12) {
         wait_.hide_wait();
-        if (error_number == write_fault) error_window(write_fault);
+        if (error_number == message::write_fault) error_window(message::write_fault);
     }
     return 0;
 }

@@ -18,7 +18,6 @@ namespace orby {
 class ErrorWindowHost {
 public:
     virtual ~ErrorWindowHost() = default;
-    virtual std::string message_text(int code) = 0;
     // RETRY chosen after "Drive is not ready.": run the current Master command again.
     virtual void retry_master_command() = 0;
     // RECOVER chosen after "Database marked as invalid.": recover the catalog being opened.

@@ -1,7 +1,7 @@
 // One-line input windows.
 #include "dialogs/line_input.h"
 
-#include "platform/key_codes.h"
+#include "platform/terminal/key_codes.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // text to its owner's accept handler, chosen by the line input's name.
 #pragma once
 
-#include "platform/editor_service.h"
+#include "platform/editor/editor_service.h"
 #include "tui/object_stack.h"
 #include "tui/window_manager.h"
 

@@ -1,7 +1,7 @@
 // Message windows with a highlighted choice.
 #include "dialogs/message_window.h"
 
-#include "platform/key_codes.h"
+#include "platform/terminal/key_codes.h"
 
 #include <algorithm>
 

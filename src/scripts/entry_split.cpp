@@ -1,7 +1,7 @@
 // Splitting script text into entries, in one pass.
 #include "scripts/entry_split.h"
 
-#include "platform/tokenizer.h"
+#include "platform/base/tokenizer.h"
 
 namespace orby {
 

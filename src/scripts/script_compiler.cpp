@@ -2,8 +2,8 @@
 // the language defines, stopping at the first fault.
 #include "scripts/script_compiler.h"
 
-#include "platform/cp437.h"
-#include "platform/tokenizer.h"
+#include "platform/base/cp437.h"
+#include "platform/base/tokenizer.h"
 #include "scripts/region_table.h"
 
 namespace orby {
@@ -81,12 +81,12 @@ std::optional<StatementList> ScriptCompiler::compile(std::string_view text, std:
 std::optional<Statement> ScriptCompiler::compile_statement(TextSpan statement, std::string_view keyword) {
     std::size_t colon = statement.text.find(':');
     if (colon == std::string_view::npos) {
-        record(script_message::no_colon, statement.offset);
+        record(message::no_colon, statement.offset);
         return std::nullopt;
     }
     std::vector<Token> name = tokens_of({statement.text.substr(0, colon), statement.offset});
     if (name.empty() || name.front().kind != TokenKind::name) {
-        record(script_message::bad_name, statement.offset);
+        record(message::bad_name, statement.offset);
         return std::nullopt;
     }
 
@@ -94,7 +94,7 @@ std::optional<Statement> ScriptCompiler::compile_statement(TextSpan statement, s
     previous_state_list.clear();
     std::vector<TextSpan> entries = split_entries(body, ';');
     if (entries.empty()) {
-        record(script_message::charge_expected, body.offset);
+        record(message::charge_expected, body.offset);
         return std::nullopt;
     }
 
@@ -133,7 +133,7 @@ std::optional<Description> ScriptCompiler::compile_description(TextSpan descript
         if (!compile_region(entry, compiled.regions)) {
             // Recorded after the fault itself: it is the one reported for an empty region entry,
             // which has no token to blame.
-            record(script_message::region_repeated, entry_position(entry));
+            record(message::region_repeated, entry_position(entry));
             return std::nullopt;
         }
     }
@@ -148,51 +148,51 @@ std::optional<Charge> ScriptCompiler::compile_charge(TextSpan charge) {
     if (tokens.size() >= 3 && percent_form && tokens[2].is("ON")) {
         auto amount = text_to_real(tokens[0].text);
         if (!amount) {
-            record(script_message::bad_number, tokens[0].offset);
+            record(message::bad_number, tokens[0].offset);
             return std::nullopt;
         }
         Charge compiled{*amount, ChargeKind::percent, {}};
         if (tokens.size() == 3) {
-            record(script_message::on_what, tokens[2].offset);
+            record(message::on_what, tokens[2].offset);
             return std::nullopt;
         }
         if (tokens[3].is("PRODUCT")) {
             if (tokens.size() > 4) {
-                record(script_message::preposition_expected, tokens[4].offset);
+                record(message::preposition_expected, tokens[4].offset);
                 return std::nullopt;
             }
             return compiled;
         }
         std::string item = join(tokens, 3);
         if (!previously_defined.contains(item)) {
-            record(script_message::undefined_item, tokens[3].offset);
+            record(message::undefined_item, tokens[3].offset);
             return std::nullopt;
         }
         compiled.base = {ChargeBase::Kind::item, std::move(item)};
         return compiled;
     }
     if (tokens.size() >= 3 && percent_form) {
-        record(script_message::on_missing, tokens[2].offset);
+        record(message::on_missing, tokens[2].offset);
         return std::nullopt;
     }
     if (tokens.size() == 2 && percent_form) {
-        record(script_message::percent_of_what, tokens[0].offset);
+        record(message::percent_of_what, tokens[0].offset);
         return std::nullopt;
     }
     if (tokens.size() == 2 && tokens[0].is("$")) {
         auto amount = text_to_real(tokens[1].text);
         if (!amount) {
-            record(script_message::bad_number, tokens[0].offset);
+            record(message::bad_number, tokens[0].offset);
             return std::nullopt;
         }
         return Charge{*amount, ChargeKind::dollor, {}};
     }
     if (!tokens.empty()) {
-        record(script_message::not_understood, tokens[0].offset);
+        record(message::not_understood, tokens[0].offset);
         return std::nullopt;
     }
     // An empty charge (",," or a leading ","): a charge was expected where there is none.
-    record(script_message::charge_expected, entry_position(charge));
+    record(message::charge_expected, entry_position(charge));
     return std::nullopt;
 }
 
@@ -200,7 +200,7 @@ bool ScriptCompiler::compile_region(TextSpan region, std::vector<std::string>& r
     std::vector<Token> tokens = tokens_of(region);
     for (const Token& token : tokens) {
         if (token.kind != TokenKind::name) {
-            record(script_message::semicolon_expected, token.offset);
+            record(message::semicolon_expected, token.offset);
             return false;
         }
     }
@@ -209,21 +209,21 @@ bool ScriptCompiler::compile_region(TextSpan region, std::vector<std::string>& r
     if (tokens.size() == 1 && tokens[0].text.size() == 2) {
         found = find_region_by_code(tokens[0].text);
         if (!found) {
-            record(script_message::unknown_code, tokens[0].offset);
+            record(message::unknown_code, tokens[0].offset);
             return false;
         }
     } else {
         found = find_region_by_name(join(tokens));
         if (!found) {
             // An empty entry has no word to blame; the caller's record then stands alone.
-            if (!tokens.empty()) record(script_message::unknown_name, tokens[0].offset);
+            if (!tokens.empty()) record(message::unknown_name, tokens[0].offset);
             return false;
         }
     }
 
     if (previous_state_list.contains(std::string(found->name)) ||
         previous_state_list.contains(std::string(found->code))) {
-        record(script_message::region_repeated, entry_position(region));
+        record(message::region_repeated, entry_position(region));
         return false;
     }
     regions.emplace_back(found->name);

@@ -7,6 +7,8 @@
 // available to take_script_error until the next one.
 #pragma once
 
+#include "platform/base/message_numbers.h"
+
 #include "scripts/entry_split.h"
 #include "scripts/statement_list.h"
 
@@ -27,23 +29,6 @@ struct ScriptError {
     bool operator==(const ScriptError&) const = default;
 };
 
-namespace script_message {
-inline constexpr int bad_number = 3005;          // "Error in number"
-inline constexpr int unknown_code = 3006;        // "This is not a valid provence or state abbreviation."
-inline constexpr int unknown_name = 3007;        // "This is not a valid provence or state name."
-inline constexpr int semicolon_expected = 3008;  // "A semi colon, ';' is expected somewhere on this line."
-inline constexpr int region_repeated = 3009;     // "Tax or shipping for this state has already been specified."
-inline constexpr int on_what = 3010;             // "\"ON\" what?"
-inline constexpr int undefined_item = 3011;      // "This item has not been defined."
-inline constexpr int on_missing = 3012;          // "The preposition \"ON\"  is missing."
-inline constexpr int percent_of_what = 3013;     // "on what?"
-inline constexpr int not_understood = 3014;      // "Don't understand this statement."
-inline constexpr int bad_name = 3015;            // "There is an error in the name."
-inline constexpr int no_colon = 3016;            // "There should be a colon, ':', somewhere in this text."
-inline constexpr int bad_format = 3017;          // "Bad text format."
-inline constexpr int charge_expected = 3018;     // "Number or '$' is expected."
-inline constexpr int preposition_expected = 3019;  // "A preposition is expected here."
-}  // namespace script_message
 
 class ScriptCompiler {
 public:

@@ -24,14 +24,14 @@ std::vector<TextSpan> ScriptCompiler::divide_into_statements(std::string_view te
             }
             if (on_first_line) {
                 // A later statement cannot start on the line where the first one starts.
-                record(script_message::bad_format, 0);
+                record(message::bad_format, 0);
                 return whole_text;
             }
             token_position.push_back(line_start);
         }
     }
     if (first_colon) {
-        record(script_message::no_colon, 0);
+        record(message::no_colon, 0);
         return whole_text;
     }
 

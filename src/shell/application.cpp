@@ -1,10 +1,10 @@
 // Start-up, the event loop and Quit.
 #include "shell/application.h"
 
-#include "platform/file_services.h"
-#include "platform/platform_error.h"
+#include "platform/storage/file_services.h"
+#include "platform/base/platform_error.h"
 #include "shell/menu_tree.h"
-#include "shell/message_table.h"
+#include "platform/base/message_table.h"
 
 namespace orby {
 
@@ -134,7 +134,6 @@ bool Application::quit() {
     return true;
 }
 
-std::string Application::message_text(int code) { return orby::message_text(code); }
 void Application::error_window(int code) { errors_.error_window(code); }
 void Application::show_catalog_name(const std::string& name) { banner_.show_catalog_name(name); }
 void Application::show_wait(const std::string& context) {

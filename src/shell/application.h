@@ -5,16 +5,16 @@
 // a terminal and headless in tests; several can live side by side.
 #pragma once
 
-#include "content/product_lines.h"
+#include "content/format/product_lines.h"
 #include "content/section_editors.h"
 #include "dialogs/error_window.h"
 #include "dialogs/line_input.h"
 #include "dialogs/message_window.h"
 #include "dialogs/wait_message.h"
-#include "platform/database.h"
-#include "platform/editor_service.h"
-#include "platform/key_reader.h"
-#include "platform/screen.h"
+#include "platform/storage/database.h"
+#include "platform/editor/editor_service.h"
+#include "platform/terminal/key_reader.h"
+#include "platform/terminal/screen.h"
 #include "scripts/script_compiler.h"
 #include "shell/banner.h"
 #include "shell/settings.h"
@@ -73,7 +73,6 @@ private:
     bool long_menu_chosen(const std::string& menu, const std::string& item) override;
     bool quit() override;
     // ErrorWindowHost, StoreFeedback and SectionEditorHost.
-    std::string message_text(int code) override;
     void retry_master_command() override;
     void recover_catalog() override;
     void error_window(int code) override;

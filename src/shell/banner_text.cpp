@@ -2,7 +2,7 @@
 // status area with the open catalog's name, the general key help and the editor's key hint.
 #include "shell/banner.h"
 
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 #include <array>
 #include <stdexcept>

@@ -2,15 +2,14 @@
 // name fields and the catalog store behind them.
 #include "shell/application.h"
 
-#include "platform/key_codes.h"
+#include "platform/base/message_numbers.h"
+#include "platform/terminal/key_codes.h"
 
 #include <sstream>
 
 namespace orby {
 namespace {
 
-constexpr int name_too_long = 3020;
-constexpr int must_open_a_file = 3030;
 constexpr std::size_t longest_file_name = 8;
 
 // One category per line, without the blanks and carriage returns that trail a typed line and
@@ -81,7 +80,7 @@ void Application::file_delete(const std::string& name) {
 
 void Application::master_directory() {
     if (!catalog_open()) {
-        errors_.error_window(must_open_a_file);
+        errors_.error_window(message::must_open_a_file);
         return;
     }
     line_inputs_.open_line_input("Directory");
@@ -89,7 +88,7 @@ void Application::master_directory() {
 
 bool Application::accept_file_name(const std::string& name) {
     if (name.size() <= longest_file_name) return true;
-    errors_.error_window(name_too_long);
+    errors_.error_window(message::name_too_long);
     return false;
 }
 

@@ -1,7 +1,7 @@
 // Routing one key code to the UI object in front.
 #include "shell/application.h"
 
-#include "platform/key_codes.h"
+#include "platform/terminal/key_codes.h"
 
 namespace orby {
 

@@ -1,6 +1,7 @@
 // The commands behind the main menu's leaves and long menus.
 #include "shell/application.h"
 
+#include "platform/base/message_numbers.h"
 #include "shell/menu_tree.h"
 
 #include <array>
@@ -9,8 +10,6 @@
 namespace orby {
 namespace {
 
-constexpr int must_open_a_file = 3030;
-constexpr int must_define_categories = 3031;
 
 constexpr std::array<std::string_view, 8> section_editors = {"Title",  "News", "Categories", "Letter Head",
                                                              "Footer", "Tax",  "Shipping",   "Payment"};
@@ -44,7 +43,7 @@ bool Application::run_menu_command(const std::string& action) {
     if (is_section_editor(action)) return sections_.open_section_editor(action, "");
     if (action == "drive A:" || action == "drive B:") {
         if (!catalog_open()) {
-            errors_.error_window(must_open_a_file);
+            errors_.error_window(message::must_open_a_file);
             return true;
         }
         return false;  // the master copy comes with its own part of ORBY
@@ -55,7 +54,7 @@ bool Application::run_menu_command(const std::string& action) {
 
 bool Application::run_empty_long_menu(const std::string& name) {
     if (name == "Product Entry" || name == "Revise\\Organize") {
-        errors_.error_window(must_define_categories);
+        errors_.error_window(message::must_define_categories);
         return true;
     }
     return false;  // oPen, cOpy or Delete with no catalog to list: nothing to do

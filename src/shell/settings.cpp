@@ -1,9 +1,9 @@
 // ORBY.CFG: reading, applying and writing the settings records.
 #include "shell/settings.h"
 
-#include "platform/key_codes.h"
-#include "platform/platform_error.h"
-#include "platform/record_file.h"
+#include "platform/terminal/key_codes.h"
+#include "platform/base/platform_error.h"
+#include "platform/storage/record_file.h"
 
 #include <array>
 #include <optional>

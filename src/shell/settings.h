@@ -5,7 +5,7 @@
 // consumed as they are applied; at Quit the values in force are appended and written out.
 #pragma once
 
-#include "platform/key_reader.h"
+#include "platform/terminal/key_reader.h"
 #include "tui/pulldown_menu.h"
 #include "tui/window_manager.h"
 

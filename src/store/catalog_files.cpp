@@ -1,8 +1,8 @@
 // Whole catalog files: create, open, close, delete, copy, recover, and the list of them.
 #include "store/catalog_store.h"
 
-#include "platform/file_services.h"
-#include "platform/platform_error.h"
+#include "platform/storage/file_services.h"
+#include "platform/base/platform_error.h"
 
 #include <algorithm>
 
@@ -107,7 +107,7 @@ bool CatalogStore::create_catalog(const std::string& name) {
     const std::string path = catalog_path(name);
     if (place == Place::in_file && files::file_exists(path)) {
         fail_open_or_create();
-        feedback_.error_window(store_message::file_exists);
+        feedback_.error_window(message::file_exists);
         return false;
     }
     if (!guarded([&] { databases_.create_database(catalog_database, path, place); })) {
@@ -176,7 +176,7 @@ bool CatalogStore::copy_catalog(const std::string& source, const std::string& de
         // Copying over the open catalog would swap the file beneath the open database.
         const std::string target = catalog_path(destination);
         if (databases_.is_file_open(target))
-            throw PlatformError(error_number::sharing_violation, target + " is open");
+            throw PlatformError(message::sharing_violation, target + " is open");
         databases_.settle_database(catalog_path(source));
         files::copy_file(catalog_path(source), target);
     });

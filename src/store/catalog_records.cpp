@@ -2,8 +2,8 @@
 // numbers, adding, reading, replacing and paging products.
 #include "store/catalog_store.h"
 
-#include "platform/database_errors.h"
-#include "platform/platform_error.h"
+#include "platform/base/message_numbers.h"
+#include "platform/base/platform_error.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ std::string number_key(int number) { return std::to_string(number); }
 
 ProductRecord product_from_stored(const Term& term) {
     auto record = product_record_from(term);
-    if (!record) throw PlatformError(database_error::bad_record, "not a product record");
+    if (!record) throw PlatformError(message::bad_record, "not a product record");
     return *record;
 }
 
@@ -55,7 +55,7 @@ std::optional<std::string> CatalogStore::get_system_value(const std::string& key
     std::optional<std::string> value;
     if (!guarded([&] {
             auto record = system_record_from(databases_.read_record(catalog_database, *ref));
-            if (!record) throw PlatformError(database_error::bad_record, "not a system record");
+            if (!record) throw PlatformError(message::bad_record, "not a system record");
             value = record->second;
         }))
         return std::nullopt;
@@ -114,7 +114,7 @@ std::optional<std::int16_t> CatalogStore::last_record_number(const std::string& 
 
 std::optional<std::int16_t> CatalogStore::add_product_record(const std::string& category, const ProductRecord& record) {
     if (is_reserved_category(category)) {
-        feedback_.error_window(store_message::reserved_category);
+        feedback_.error_window(message::reserved_category);
         return std::nullopt;
     }
     const auto line = product_line(record);
@@ -134,7 +134,7 @@ std::optional<std::int16_t> CatalogStore::add_product_record(const std::string& 
     // Refused before anything is written: the category stays exactly as it was.
     const int number = *last + 1;
     if (number >= record_number_limit) {
-        feedback_.error_window(store_message::too_many_records);
+        feedback_.error_window(message::too_many_records);
         return std::nullopt;
     }
     const CategoryTrees use = *trees;
@@ -185,7 +185,7 @@ std::optional<ProductPage> CatalogStore::product_record_page(const std::string& 
     const bool read = guarded([&] {
         for (int number = first; number < first + page.count; ++number) {
             const auto ref = databases_.key_search(tree, number_key(number));
-            if (!ref) throw PlatformError(database_error::bad_reference, "no record number " + number_key(number));
+            if (!ref) throw PlatformError(message::bad_reference, "no record number " + number_key(number));
             page.records.push_back(product_from_stored(databases_.read_record(catalog_database, *ref)));
         }
     });

@@ -13,7 +13,9 @@
 // the file never holds a product without its number and index keys.
 #pragma once
 
-#include "platform/database.h"
+#include "platform/base/message_numbers.h"
+
+#include "platform/storage/database.h"
 #include "store/record_kinds.h"
 #include "store/store_feedback.h"
 
@@ -30,11 +32,6 @@ inline constexpr int help_database = 1;
 inline constexpr int catalog_database = 2;
 inline constexpr int master_database = 3;
 
-namespace store_message {
-inline constexpr int file_exists = 3021;        // "File already exists."
-inline constexpr int too_many_records = 3022;   // "Too many records."
-inline constexpr int reserved_category = 3032;  // a category named SYSTEM, Tax or Shipping
-}  // namespace store_message
 
 // The largest record number plus one: a category holds records 0 to 32766.
 inline constexpr int record_number_limit = 32767;

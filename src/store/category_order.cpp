@@ -2,7 +2,7 @@
 // order the products were added. Also the list of the catalog's chains.
 #include "store/catalog_store.h"
 
-#include "platform/platform_error.h"
+#include "platform/base/platform_error.h"
 
 namespace orby {
 
@@ -97,7 +97,7 @@ bool CatalogStore::put_master_system_value(const std::string& key, const std::st
 
 bool CatalogStore::put_master_record(const std::string& category, std::int16_t number, const ProductRecord& record) {
     if (is_reserved_category(category)) {
-        feedback_.error_window(store_message::reserved_category);
+        feedback_.error_window(message::reserved_category);
         return false;
     }
     return guarded([&] {

@@ -1,7 +1,7 @@
 // Product and system records to and from stored terms, and the names of every stored kind.
 #include "store/record_kinds.h"
 
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 namespace orby {
 namespace {

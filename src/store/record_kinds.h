@@ -14,7 +14,7 @@
 //   charge_kind     dollor | percent;  charge_base  product | item(name: string)
 #pragma once
 
-#include "platform/record_term.h"
+#include "platform/storage/record_term.h"
 
 #include <cstdint>
 #include <optional>

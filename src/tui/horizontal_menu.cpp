@@ -1,8 +1,8 @@
 // The horizontal menu bar: item layout from the bar text, drawing, keys and redrawing.
 #include "tui/horizontal_menu.h"
 
-#include "platform/cp437.h"
-#include "platform/key_codes.h"
+#include "platform/base/cp437.h"
+#include "platform/terminal/key_codes.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Long menus: filling from text, paging and jumping, and drawing a page.
 #include "tui/long_menu.h"
 
-#include "platform/cp437.h"
-#include "platform/key_codes.h"
+#include "platform/base/cp437.h"
+#include "platform/terminal/key_codes.h"
 
 #include <algorithm>
 

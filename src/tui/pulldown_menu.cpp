@@ -1,8 +1,8 @@
 // The pulldown menu controller: relations, chains of open menus per bar item, and keys.
 #include "tui/pulldown_menu.h"
 
-#include "platform/cp437.h"
-#include "platform/key_codes.h"
+#include "platform/base/cp437.h"
+#include "platform/terminal/key_codes.h"
 
 #include <algorithm>
 

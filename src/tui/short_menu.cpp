@@ -1,8 +1,8 @@
 // Short menus: items and hot letters, drawing with value columns, keys and states.
 #include "tui/short_menu.h"
 
-#include "platform/cp437.h"
-#include "platform/key_codes.h"
+#include "platform/base/cp437.h"
+#include "platform/terminal/key_codes.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // (a window off screen) propagate as PlatformError.
 #pragma once
 
-#include "platform/screen.h"
+#include "platform/terminal/screen.h"
 
 #include <deque>
 #include <optional>

@@ -1,25 +1,17 @@
 // Message windows, error windows and the wait message, drawn on a real in-memory screen.
 #include "dialogs/error_window.h"
-#include "platform/key_codes.h"
+#include "platform/terminal/key_codes.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace orby {
 namespace {
 
 class RecordingHost : public ErrorWindowHost {
 public:
-    std::map<int, std::string> texts = {{3020, "File name limited to 8 characters."},
-                                        {7021, "Drive is not ready."},
-                                        {1317, "Database marked as invalid."}};
     int retries = 0;
     int recoveries = 0;
-    std::string message_text(int code) override {
-        auto found = texts.find(code);
-        return found != texts.end() ? found->second : "Error No : " + std::to_string(code);
-    }
     void retry_master_command() override { ++retries; }
     void recover_catalog() override { ++recoveries; }
 };

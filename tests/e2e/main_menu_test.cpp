@@ -2,7 +2,7 @@
 // the error window, and Quit.
 #include "orby_harness.h"
 
-#include "platform/platform_error.h"
+#include "platform/base/platform_error.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // typed by name, and the screen model and the files written read back.
 #pragma once
 
-#include "platform/headless_terminal.h"
+#include "platform/terminal/headless_terminal.h"
 #include "shell/application.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 // The token scanner and the text-to-real conversion that prices and amounts go through.
-#include "platform/tokenizer.h"
+#include "platform/base/tokenizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The message table, the banner's status fields and the object stack.
 #include "shell/banner.h"
-#include "shell/message_table.h"
+#include "platform/base/message_table.h"
 #include "tui/object_stack.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Whole catalog files: create, open, close, delete, copy, recover and the catalog list.
 #include "store/store_test_support.h"
 
-#include "platform/database_errors.h"
-#include "platform/file_services.h"
+#include "platform/base/message_numbers.h"
+#include "platform/storage/file_services.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -56,14 +56,14 @@ TEST_F(Files, CreatingOverAnExistingFileLeavesItAndNoCatalogOpen) {
 TEST_F(Files, FailedOpenLeavesNoCatalogOpen) {
     ASSERT_TRUE(store.create_catalog("SHOP"));
     EXPECT_FALSE(store.open_catalog("MISSING"));
-    EXPECT_EQ(feedback.take_errors(), std::vector<int>{database_error::cannot_open});
+    EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::cannot_open});
     EXPECT_FALSE(store.active_catalog());
     EXPECT_FALSE(databases.is_open(catalog_database));
     EXPECT_FALSE(store.last_record_number("Tools"));
     // Not a database at all.
     std::ofstream(path("TEXT.DBA")) << "no database here, just a line of text that fills a header\n";
     EXPECT_FALSE(store.open_catalog("TEXT"));
-    EXPECT_EQ(feedback.take_errors(), std::vector<int>{database_error::invalid_database});
+    EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::invalid_database});
     EXPECT_FALSE(store.active_catalog());
 }
 
@@ -135,7 +135,7 @@ TEST_F(Files, DamagedCatalogIsMarkedInvalidAndRecovers) {
         file << std::string(900, '\x5A');
     }
     EXPECT_FALSE(store.open_catalog("SHOP"));
-    EXPECT_EQ(feedback.take_errors(), std::vector<int>{database_error::marked_invalid});
+    EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::marked_invalid});
 
     ASSERT_TRUE(store.recover_catalog("SHOP"));
     EXPECT_FALSE(files::file_exists(path("$$TEMP.DBA")));
@@ -155,7 +155,7 @@ TEST_F(Files, DamagedCatalogIsMarkedInvalidAndRecovers) {
 TEST_F(Files, RecoveringWhileTheCatalogIsOpenIsRefused) {
     ASSERT_TRUE(store.create_catalog("SHOP"));
     EXPECT_FALSE(store.recover_catalog("SHOP"));
-    EXPECT_EQ(feedback.take_errors(), std::vector<int>{database_error::already_open});
+    EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::already_open});
     EXPECT_EQ(store.active_catalog(), "SHOP");
 }
 

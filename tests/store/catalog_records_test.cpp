@@ -2,8 +2,8 @@
 // deleting, sorting and unsorting, the record limit, and the master data file.
 #include "store/store_test_support.h"
 
-#include "platform/database_errors.h"
-#include "platform/record_encoding.h"
+#include "platform/base/message_numbers.h"
+#include "platform/storage/record_encoding.h"
 
 namespace orby {
 namespace {
@@ -141,7 +141,7 @@ TEST_F(Records, TheRecordLimitRefusesBeforeWritingAnything) {
 TEST_F(Records, ReservedCategoryNamesAreRefused) {
     for (const char* name : {"SYSTEM", "Tax", "Shipping"}) {
         EXPECT_FALSE(store.add_product_record(name, make_product_record("x", 1, ""))) << name;
-        EXPECT_EQ(feedback.take_errors(), std::vector<int>{store_message::reserved_category});
+        EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::reserved_category});
     }
     EXPECT_TRUE(databases.chain_names(catalog_database).empty());
     EXPECT_EQ(add("system", "names compare exactly"), 0);
@@ -176,7 +176,7 @@ TEST_F(Records, MasterDataFileHoldsSectionsScriptsAndNumberedCopies) {
     ASSERT_TRUE(store.put_master_record("Tools", 1, make_product_record("Saw", 2, "")));
     ASSERT_TRUE(store.put_master_record("Tools", 0, make_product_record("Hammer", 1, "")));
     EXPECT_FALSE(store.put_master_record("Tax", 0, make_product_record("x", 1, "")));
-    EXPECT_EQ(feedback.take_errors(), std::vector<int>{store_message::reserved_category});
+    EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::reserved_category});
     ASSERT_TRUE(store.close_master_data());
 
     databases.open_database(master_database, master, Place::in_file);

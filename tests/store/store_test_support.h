@@ -2,8 +2,8 @@
 // invariants that every category of a catalog file keeps.
 #pragma once
 
-#include "platform/database.h"
-#include "platform/temporary_folder.h"
+#include "platform/storage/database.h"
+#include "support/temporary_folder.h"
 #include "store/catalog_store.h"
 #include "store/recording_feedback.h"
 

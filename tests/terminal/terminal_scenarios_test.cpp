@@ -1,6 +1,6 @@
 // ORBY in a real terminal: the built program started in tmux at 80 x 25, its screen read
 // back, keys typed, and the terminal checked after every way out.
-#include "platform/temporary_folder.h"
+#include "support/temporary_folder.h"
 #include "tmux_session.h"
 
 #include <gtest/gtest.h>

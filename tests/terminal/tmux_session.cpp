@@ -1,7 +1,7 @@
 // Driving a private tmux server: commands are run without a shell, the pane read back.
 #include "tmux_session.h"
 
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,6 +1,6 @@
 // orbytool products and compile, run as the merchant runs them: exit status, JSON and
 // diagnostics for the edge cases of the product line format and the script language.
-#include "platform/temporary_folder.h"
+#include "support/temporary_folder.h"
 #include "tools/run_orbytool.h"
 
 #include <gtest/gtest.h>

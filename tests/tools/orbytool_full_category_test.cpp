@@ -1,6 +1,6 @@
 // The largest category ORBY allows, filled through orbytool import and read back with
 // orbytool dump: every record, every key, and the next product refused with the file unchanged.
-#include "platform/temporary_folder.h"
+#include "support/temporary_folder.h"
 #include "tools/run_orbytool.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // orbytool import: products reach the catalog file as ORBY's own store writes them, and an
 // import that fails anywhere leaves the catalog exactly as it was.
-#include "platform/database.h"
-#include "platform/temporary_folder.h"
+#include "platform/storage/database.h"
+#include "support/temporary_folder.h"
 #include "tools/run_orbytool.h"
 #include "store/catalog_store.h"
 #include "store/record_kinds.h"

@@ -2,7 +2,7 @@
 // colour (text, frame, hot letter, selection) under distinct menu colours.
 #pragma once
 
-#include "platform/screen.h"
+#include "platform/terminal/screen.h"
 
 #include <string>
 

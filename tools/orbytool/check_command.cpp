@@ -3,8 +3,8 @@
 #include "check_report.h"
 #include "command.h"
 
-#include "platform/database.h"
-#include "platform/platform_error.h"
+#include "platform/storage/database.h"
+#include "platform/base/platform_error.h"
 
 #include <iostream>
 #include <memory>

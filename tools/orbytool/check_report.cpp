@@ -1,8 +1,8 @@
 // The one-line diagnostic of the database subcommands.
 #include "check_report.h"
 
-#include "platform/cp437.h"
-#include "shell/message_table.h"
+#include "platform/base/cp437.h"
+#include "platform/base/message_table.h"
 
 #include <iostream>
 

@@ -1,9 +1,9 @@
 // Input and fault reports of the checking subcommands.
 #include "checker_output.h"
 
-#include "platform/cp437.h"
-#include "platform/tokenizer.h"
-#include "shell/message_table.h"
+#include "platform/base/cp437.h"
+#include "platform/base/tokenizer.h"
+#include "platform/base/message_table.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // reporting a fault at a character offset as a compiler-style diagnostic or as JSON.
 #pragma once
 
-#include "content/product_lines.h"
+#include "content/format/product_lines.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "checker_output.h"
 #include "command.h"
 
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 #include "scripts/script_compiler.h"
 
 #include <charconv>

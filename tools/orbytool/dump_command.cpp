@@ -7,9 +7,9 @@
 #include "check_report.h"
 #include "command.h"
 
-#include "platform/cp437.h"
-#include "platform/database.h"
-#include "platform/platform_error.h"
+#include "platform/base/cp437.h"
+#include "platform/storage/database.h"
+#include "platform/base/platform_error.h"
 #include "store/record_kinds.h"
 
 #include <nlohmann/json.hpp>

@@ -4,11 +4,11 @@
 #include "checker_output.h"
 #include "command.h"
 
-#include "content/product_lines.h"
-#include "platform/cp437.h"
-#include "platform/database.h"
-#include "platform/file_services.h"
-#include "platform/platform_error.h"
+#include "content/format/product_lines.h"
+#include "platform/base/cp437.h"
+#include "platform/storage/database.h"
+#include "platform/storage/file_services.h"
+#include "platform/base/platform_error.h"
 #include "store/catalog_store.h"
 #include "store/record_kinds.h"
 

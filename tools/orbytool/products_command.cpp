@@ -3,9 +3,9 @@
 #include "checker_output.h"
 #include "command.h"
 
-#include "content/product_lines.h"
-#include "platform/cp437.h"
-#include "platform/tokenizer.h"
+#include "content/format/product_lines.h"
+#include "platform/base/cp437.h"
+#include "platform/base/tokenizer.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,0 +1,72 @@
+// Message texts by code. Their spellings (and the double blank of 3012) are the ones stored
+// scripts and merchants know: keep them exactly.
+#include "platform/base/message_table.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace orby {
+namespace {
+
+constexpr std::array<std::pair<int, std::string_view>, 46> messages = {{
+    {10, "Check printer."},
+    {1112, "Not enough disk space."},
+    {1301, "Overflow in Expanded Memory System."},
+    {1302, "The database is already open."},
+    {1303, "Invalid database."},
+    {1304, "Unable to create the indicated database."},
+    {1315, "Unable to open the indicated database in the given place."},
+    {1316, "No EMS installed."},
+    {1317, "Database marked as invalid."},
+    {1321, "The named B+ tree does not exist in the database."},
+    {1327, "Not inside a transaction."},
+    {3001, "'>' must be at the beginning of each line description."},
+    {3002, "A price must be shown at the end of this line."},
+    {3003, "The short description must be less than 40 characters."},
+    {3004, "There is an error in the price."},
+    {3005, "Error in number"},
+    {3006, "This is not a valid provence or state abbreviation."},
+    {3007, "This is not a valid provence or state name."},
+    {3008, "A semi colon, ';' is expected somewhere on this line."},
+    {3009, "Tax or shipping for this state has already been specified."},
+    {3010, "\"ON\" what?"},
+    {3011, "This item has not been defined."},
+    {3012, "The preposition \"ON\"  is missing."},
+    {3013, "on what?"},
+    {3014, "Don't understand this statement."},
+    {3015, "There is an error in the name."},
+    {3016, "There should be a colon, ':', somewhere in this text."},
+    {3017, "Bad text format."},
+    {3018, "Number or '$' is expected."},
+    {3019, "A preposition is expected here."},
+    {3020, "File name limited to 8 characters."},
+    {3021, "File already exists."},
+    {3022, "Too many records."},
+    {3023, "No records to revise."},
+    {3024, "Operation aborted--No Title defined."},
+    {3025, "Operation aborted--No News section."},
+    {3026, "Operation aborted--No letter head defined for invoice."},
+    {3027, "Operation aborted--No payment method specified."},
+    {3028, "Tax script error"},
+    {3029, "Shipping script error"},
+    {3030, "You must first create or open a file."},
+    {3031, "You must first define categories"},
+    // Not in the classic table: a category named like a chain the catalog keeps for itself.
+    {3032, "This category name is reserved."},
+    {7003, "Path not found."},
+    {7021, "Drive is not ready."},
+    {7032, "Sharing violation."},
+}};
+
+}  // namespace
+
+std::string message_text(int code) {
+    auto found = std::find_if(messages.begin(), messages.end(),
+                              [code](const auto& entry) { return entry.first == code; });
+    if (found != messages.end()) return std::string(found->second);
+    return "Error No : " + std::to_string(code);
+}
+
+}  // namespace orby

@@ -1,0 +1,335 @@
+// The record database service: selectors, tree selectors with cursors, and transactions.
+#include "platform/storage/database.h"
+
+#include "database_file.h"
+
+#include "platform/base/message_numbers.h"
+#include "platform/storage/file_services.h"
+#include "platform/base/platform_error.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace orby {
+namespace {
+
+std::string journal_of(const std::string& host) { return host + "-journal"; }
+
+bool host_exists(const std::string& host) { return ::access(host.c_str(), F_OK) == 0; }
+
+std::string identity_of(const std::string& host) {
+    std::error_code ignored;
+    auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(host), ignored);
+    return path.empty() ? host : path.string();
+}
+
+void require_folder(const std::string& host) {
+    const auto parent = std::filesystem::path(host).parent_path();
+    std::error_code ignored;
+    if (!parent.empty() && !std::filesystem::is_directory(parent, ignored))
+        throw PlatformError(message::path_not_found, "no folder " + parent.string());
+}
+
+}  // namespace
+
+DatabaseService::DatabaseService() = default;
+
+DatabaseService::~DatabaseService() {
+    // Every finished action was committed when it finished; what is still pending belongs to
+    // an action cut short (an error ending the program), and a file keeps whole actions only.
+    for (auto& [selector, open] : databases_) {
+        try {
+            open.file->rollback();
+        } catch (const PlatformError&) {
+        }
+    }
+}
+
+DatabaseService::OpenDatabase& DatabaseService::database(int selector) {
+    auto found = databases_.find(selector);
+    if (found == databases_.end())
+        throw PlatformError(message::not_open, "no database open as " + std::to_string(selector));
+    return found->second;
+}
+
+DatabaseService::OpenTree& DatabaseService::tree(int selector) {
+    auto found = trees_.find(selector);
+    if (found == trees_.end()) throw PlatformError(message::bad_tree, "no tree open as " + std::to_string(selector));
+    return found->second;
+}
+
+DatabaseFile& DatabaseService::file_of(int tree_selector) { return *database(tree(tree_selector).database).file; }
+
+std::string_view DatabaseService::cut(const OpenTree& open, std::string_view key) const {
+    return key.substr(0, static_cast<std::size_t>(open.info.key_length));
+}
+
+void DatabaseService::refuse_if_open(const std::string& identity, std::string_view file) const {
+    for (const auto& [selector, open] : databases_)
+        if (!identity.empty() && open.identity == identity)
+            throw PlatformError(message::already_open, std::string(file) + " is open already");
+}
+
+std::string DatabaseService::prepare_file(int selector, std::string_view file, Place place) const {
+    if (databases_.contains(selector))
+        throw PlatformError(message::already_open, "database " + std::to_string(selector) + " is open already");
+    if (place == Place::in_ems) throw PlatformError(message::no_ems, "no expanded memory");
+    if (place == Place::in_memory) return {};
+    return files::host_path(file);
+}
+
+bool DatabaseService::is_open(int selector) const { return databases_.contains(selector); }
+
+bool DatabaseService::is_file_open(std::string_view file) const {
+    const std::string identity = identity_of(files::host_path(file));
+    for (const auto& [selector, open] : databases_)
+        if (open.identity == identity) return true;
+    return false;
+}
+
+void DatabaseService::settle_database(std::string_view file) {
+    const std::string host = files::host_path(file);
+    if (is_file_open(file) || !host_exists(journal_of(host)) || !host_exists(host)) return;
+    // Opening reads the file, and SQLite rolls back the unfinished write first.
+    DatabaseFile::open(host, false);
+}
+
+void DatabaseService::replace_database(std::string_view from, std::string_view to) {
+    if (is_file_open(from) || is_file_open(to))
+        throw PlatformError(message::sharing_violation, std::string(to) + " is open");
+    const std::string target = files::host_path(to);
+    ::unlink(journal_of(target).c_str());
+    files::replace_file(from, to);
+}
+
+void DatabaseService::create_database(int selector, std::string_view file, Place place) {
+    const std::string host = prepare_file(selector, file, place);
+    OpenDatabase open;
+    if (place == Place::in_memory) {
+        open.file = DatabaseFile::create({}, true);
+    } else {
+        open.identity = identity_of(host);
+        refuse_if_open(open.identity, file);
+        require_folder(host);
+        if (host_exists(host)) throw PlatformError(message::cannot_create, host + " exists");
+        // A journal left by an old file of the same name must never be played into the new one.
+        ::unlink(journal_of(host).c_str());
+        try {
+            open.file = DatabaseFile::create(host, false);
+        } catch (const PlatformError& error) {
+            ::unlink(host.c_str());
+            ::unlink(journal_of(host).c_str());
+            if (error.number() == message::cannot_open) throw PlatformError(message::cannot_create, error.what());
+            throw;
+        }
+    }
+    databases_.emplace(selector, std::move(open));
+}
+
+void DatabaseService::open_existing(int selector, std::string_view file, Place place, bool check) {
+    const std::string host = prepare_file(selector, file, place);
+    if (place == Place::in_memory) throw PlatformError(message::cannot_open, "nothing to open in memory");
+    OpenDatabase open;
+    open.identity = identity_of(host);
+    refuse_if_open(open.identity, file);
+    require_folder(host);
+    if (!host_exists(host)) throw PlatformError(message::cannot_open, "no file " + host);
+    open.file = DatabaseFile::open(host, check);
+    databases_.emplace(selector, std::move(open));
+}
+
+void DatabaseService::open_database(int selector, std::string_view file, Place place) {
+    open_existing(selector, file, place, true);
+}
+
+void DatabaseService::open_invalid_database(int selector, std::string_view file, Place place) {
+    open_existing(selector, file, place, false);
+}
+
+void DatabaseService::copy_database(int selector, std::string_view file) {
+    auto& source = database(selector);
+    const std::string host = files::host_path(file);
+    refuse_if_open(identity_of(host), file);
+    require_folder(host);
+    if (host_exists(host)) throw PlatformError(message::cannot_create, host + " exists");
+    ::unlink(journal_of(host).c_str());
+    try {
+        auto target = DatabaseFile::create(host, false);
+        source.file->copy_to(*target);
+        target->check_integrity();
+    } catch (...) {
+        ::unlink(host.c_str());
+        ::unlink(journal_of(host).c_str());
+        throw;
+    }
+}
+
+void DatabaseService::close_database(int selector) {
+    auto& open = database(selector);
+    open.file->commit();
+    for (auto it = trees_.begin(); it != trees_.end();) it = it->second.database == selector ? trees_.erase(it) : std::next(it);
+    databases_.erase(selector);
+}
+
+void DatabaseService::delete_database(std::string_view file, Place place) {
+    if (place != Place::in_file) throw PlatformError(message::bad_argument, "only files can be deleted");
+    const std::string host = files::host_path(file);
+    if (is_file_open(file)) throw PlatformError(message::sharing_violation, std::string(file) + " is open");
+    files::delete_file(file);
+    ::unlink(journal_of(host).c_str());
+}
+
+std::vector<std::string> DatabaseService::chain_names(int selector) { return database(selector).file->chain_names(); }
+
+RecordRef DatabaseService::append_record(int selector, std::string_view chain, const Term& record) {
+    return database(selector).file->append(chain, record);
+}
+
+Term DatabaseService::read_record(int selector, RecordRef ref) { return database(selector).file->read(ref); }
+
+void DatabaseService::replace_record(int selector, RecordRef ref, const Term& record) {
+    database(selector).file->replace(ref, record);
+}
+
+void DatabaseService::delete_record(int selector, RecordRef ref) { database(selector).file->remove(ref); }
+
+std::vector<std::pair<RecordRef, Term>> DatabaseService::chain_records(int selector, std::string_view chain) {
+    return database(selector).file->records(chain);
+}
+
+std::vector<RecordRef> DatabaseService::chain_references(int selector, std::string_view chain) {
+    return database(selector).file->refs(chain);
+}
+
+std::vector<TreeInfo> DatabaseService::tree_list(int selector) { return database(selector).file->trees(); }
+
+int DatabaseService::hand_out_tree(int database_selector, TreeInfo info) {
+    // The smallest free number keeps tree selectors small, as callers expect.
+    int selector = 1;
+    for (const auto& [used, open] : trees_) {
+        if (used != selector) break;
+        ++selector;
+    }
+    trees_.emplace(selector, OpenTree{database_selector, std::move(info), std::nullopt});
+    return selector;
+}
+
+int DatabaseService::create_tree(int selector, std::string_view name, int key_length, int order) {
+    if (key_length < 1 || order < 1) throw PlatformError(message::bad_argument, "bad key length or order");
+    auto info = database(selector).file->create_tree(name, key_length, order);
+    return hand_out_tree(selector, std::move(info));
+}
+
+int DatabaseService::open_tree(int selector, std::string_view name) {
+    auto info = database(selector).file->find_tree(name);
+    if (!info) throw PlatformError(message::no_such_tree, "no tree " + std::string(name));
+    return hand_out_tree(selector, std::move(*info));
+}
+
+void DatabaseService::close_tree(int tree_selector) {
+    tree(tree_selector);
+    trees_.erase(tree_selector);
+}
+
+void DatabaseService::delete_tree(int selector, std::string_view name) {
+    auto& file = *database(selector).file;
+    auto info = file.find_tree(name);
+    if (!info) throw PlatformError(message::no_such_tree, "no tree " + std::string(name));
+    file.delete_tree(info->id);
+    for (auto it = trees_.begin(); it != trees_.end();)
+        it = it->second.database == selector && it->second.info.id == info->id ? trees_.erase(it) : std::next(it);
+}
+
+TreeStatistics DatabaseService::tree_statistics(int tree_selector) {
+    auto& open = tree(tree_selector);
+    return {file_of(tree_selector).key_count(open.info.id), open.info.key_length, open.info.order};
+}
+
+std::optional<RecordRef> DatabaseService::key_search(int tree_selector, std::string_view key) {
+    auto& open = tree(tree_selector);
+    auto found = file_of(tree_selector).search(open.info.id, cut(open, key));
+    if (!found) return std::nullopt;
+    open.current = found;
+    return found->ref;
+}
+
+void DatabaseService::key_insert(int tree_selector, std::string_view key, RecordRef ref) {
+    auto& open = tree(tree_selector);
+    file_of(tree_selector).insert(open.info.id, cut(open, key), ref);
+}
+
+bool DatabaseService::key_delete(int tree_selector, std::string_view key, RecordRef ref) {
+    auto& open = tree(tree_selector);
+    return file_of(tree_selector).remove_key(open.info.id, cut(open, key), ref);
+}
+
+std::optional<TreeEntry> DatabaseService::key_first(int tree_selector) {
+    auto& open = tree(tree_selector);
+    open.current = file_of(tree_selector).first(open.info.id);
+    return open.current;
+}
+
+std::optional<TreeEntry> DatabaseService::key_next(int tree_selector) {
+    auto& open = tree(tree_selector);
+    if (!open.current) return std::nullopt;
+    auto next = file_of(tree_selector).after(open.info.id, *open.current);
+    // At the end the cursor stays on the last entry, so key_current still answers.
+    if (next) open.current = next;
+    return next;
+}
+
+std::optional<TreeEntry> DatabaseService::key_current(int tree_selector) { return tree(tree_selector).current; }
+
+std::vector<TreeEntry> DatabaseService::tree_entries(int tree_selector) {
+    auto& open = tree(tree_selector);
+    return file_of(tree_selector).entries(open.info.id);
+}
+
+std::vector<RecordRef> DatabaseService::tree_references(int tree_selector) {
+    auto& open = tree(tree_selector);
+    return file_of(tree_selector).entry_refs(open.info.id);
+}
+
+void DatabaseService::commit_pending() {
+    for (auto& [selector, open] : databases_)
+        if (!open.explicit_transaction) open.file->commit();
+}
+
+void DatabaseService::drop_lost_trees(int database_selector) {
+    auto& file = *database(database_selector).file;
+    for (auto it = trees_.begin(); it != trees_.end();)
+        it = it->second.database == database_selector && !file.tree_exists(it->second.info.id) ? trees_.erase(it) : std::next(it);
+}
+
+void DatabaseService::rollback_pending() {
+    for (auto& [selector, open] : databases_) {
+        if (open.explicit_transaction || !open.file->in_transaction()) continue;
+        open.file->rollback();
+        drop_lost_trees(selector);
+    }
+}
+
+void DatabaseService::begin_transaction(int selector) {
+    auto& open = database(selector);
+    if (open.explicit_transaction) throw PlatformError(message::already_in_transaction, "transaction open already");
+    open.file->begin_write();
+    open.explicit_transaction = true;
+}
+
+void DatabaseService::commit_transaction(int selector) {
+    auto& open = database(selector);
+    if (!open.explicit_transaction) throw PlatformError(message::not_in_transaction, "no transaction to commit");
+    open.explicit_transaction = false;
+    open.file->commit();
+}
+
+void DatabaseService::rollback_transaction(int selector) {
+    auto& open = database(selector);
+    if (!open.explicit_transaction) throw PlatformError(message::not_in_transaction, "no transaction to undo");
+    open.explicit_transaction = false;
+    open.file->rollback();
+    drop_lost_trees(selector);
+}
+
+}  // namespace orby

@@ -1,0 +1,148 @@
+// The record database: numbered databases (selectors), each a file of named chains of typed
+// records and named B+ trees of string keys. This is the only header the rest of ORBY includes
+// for it; SQLite stays behind it.
+//
+// Selectors are ORBY's (1 help file, 2 catalog, 3 master data file). Tree selectors are small
+// numbers handed out here when a tree is created or opened, and each keeps a cursor for
+// key_first / key_next / key_current. Keys are compared byte by byte, equal keys keep their
+// insertion order, and a key longer than its tree's key length is cut to that length (on
+// insert, search and delete alike). A record reference stays valid until the record is
+// deleted.
+//
+// Transactions. Every write joins the open transaction of its database, starting one when
+// none is open. commit_pending() commits them all: the shell calls it once after each key, so
+// the work of one key is one transaction and a crash loses only the key being handled. A
+// program that wants several steps to be one unit (orbytool) brackets them with
+// begin_transaction / commit_transaction instead; commit_pending leaves such a transaction
+// alone. Closing a database commits what is pending; destroying the service without closing
+// undoes it, since only an action cut short can still be pending then.
+//
+// Failures throw PlatformError with the numbers of database_errors.h (1301 to 1327), 1112 for a
+// full disk, 7032 when another process holds the file, 7003/7021 for a bad path or drive.
+#pragma once
+
+#include "platform/storage/database_types.h"
+#include "platform/storage/record_term.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orby {
+
+class DatabaseFile;
+
+// Where a database lives. ORBY keeps every database in a file; there is no expanded memory
+// on this system (in_ems is 1316), and in_memory gives a private database that is lost on close.
+enum class Place { in_memory, in_ems, in_file };
+
+struct TreeStatistics {
+    std::int64_t keys = 0;
+    int key_length = 0;
+    int order = 0;
+};
+
+class DatabaseService {
+public:
+    DatabaseService();
+    DatabaseService(const DatabaseService&) = delete;
+    DatabaseService& operator=(const DatabaseService&) = delete;
+    ~DatabaseService();
+
+    // A new, empty database in a new file (1304 when the file exists).
+    void create_database(int selector, std::string_view file, Place place);
+    // An existing database: 1315 missing file, 1302 already open, 1303 not a database of
+    // ORBY's, 1317 failing the integrity check, 7032 held by another process.
+    void open_database(int selector, std::string_view file, Place place);
+    // The same without the integrity check: for recovery only.
+    void open_invalid_database(int selector, std::string_view file, Place place);
+    // Writes what the open database holds (or, for a damaged one, all that can still be read)
+    // into a new file that is valid and consistent.
+    void copy_database(int selector, std::string_view file);
+    // Commits pending writes and closes. The tree selectors of the database are closed too.
+    void close_database(int selector);
+    // Deletes a database file that is not open (7032 when it is).
+    void delete_database(std::string_view file, Place place);
+    bool is_open(int selector) const;
+    // True when file is open under any selector.
+    bool is_file_open(std::string_view file) const;
+    // Renames the database file from over to in one step (neither may be open); a journal
+    // left beside the old to is removed first so that it is never played into the new file.
+    void replace_database(std::string_view from, std::string_view to);
+    // When a crash left a journal beside a file that is not open, plays it back so that the
+    // file alone is whole again (before a plain file copy of it, say).
+    void settle_database(std::string_view file);
+
+    // Chains, in the order they were created.
+    std::vector<std::string> chain_names(int selector);
+    RecordRef append_record(int selector, std::string_view chain, const Term& record);
+    Term read_record(int selector, RecordRef ref);
+    void replace_record(int selector, RecordRef ref, const Term& record);
+    void delete_record(int selector, RecordRef ref);
+    // A chain's records in chain order with their references; empty for a missing chain.
+    std::vector<std::pair<RecordRef, Term>> chain_records(int selector, std::string_view chain);
+    std::vector<RecordRef> chain_references(int selector, std::string_view chain);
+
+    // Every tree of the database, in the order they were created.
+    std::vector<TreeInfo> tree_list(int selector);
+    int create_tree(int selector, std::string_view name, int key_length, int order);
+    // 1321 when the tree does not exist.
+    int open_tree(int selector, std::string_view name);
+    void close_tree(int tree);
+    // 1321 when the tree does not exist; selectors open on it are closed.
+    void delete_tree(int selector, std::string_view name);
+    TreeStatistics tree_statistics(int tree);
+    // The first entry with the key (which becomes current), or nothing.
+    std::optional<RecordRef> key_search(int tree, std::string_view key);
+    void key_insert(int tree, std::string_view key, RecordRef ref);
+    // Deletes the first entry with that key and reference; false when there is none.
+    bool key_delete(int tree, std::string_view key, RecordRef ref);
+    std::optional<TreeEntry> key_first(int tree);
+    std::optional<TreeEntry> key_next(int tree);
+    std::optional<TreeEntry> key_current(int tree);
+    // The whole tree in key order, without moving the cursor.
+    std::vector<TreeEntry> tree_entries(int tree);
+    // Only the references, in key order: what renumbering by key needs.
+    std::vector<RecordRef> tree_references(int tree);
+
+    // Commits the automatic transaction of every open database.
+    void commit_pending();
+    // Undoes the automatic transaction of every open database. Tree selectors whose tree no
+    // longer exists afterwards are closed.
+    void rollback_pending();
+    // An explicit transaction: 1326 when one is open already, 1327 to commit or roll back
+    // none. Writes pending from before it begins become part of it.
+    void begin_transaction(int selector);
+    void commit_transaction(int selector);
+    void rollback_transaction(int selector);
+
+private:
+    struct OpenDatabase {
+        std::unique_ptr<DatabaseFile> file;
+        std::string identity;  // host path made absolute, to refuse opening one file twice
+        bool explicit_transaction = false;
+    };
+    struct OpenTree {
+        int database = 0;
+        TreeInfo info;
+        std::optional<TreeEntry> current;
+    };
+
+    OpenDatabase& database(int selector);
+    OpenTree& tree(int selector);
+    DatabaseFile& file_of(int tree_selector);
+    std::string_view cut(const OpenTree& open, std::string_view key) const;
+    int hand_out_tree(int database, TreeInfo info);
+    void refuse_if_open(const std::string& identity, std::string_view file) const;
+    std::string prepare_file(int selector, std::string_view file, Place place) const;
+    void drop_lost_trees(int database);
+    void open_existing(int selector, std::string_view file, Place place, bool check);
+
+    std::map<int, OpenDatabase> databases_;
+    std::map<int, OpenTree> trees_;
+};
+
+}  // namespace orby

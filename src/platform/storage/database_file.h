@@ -1,0 +1,86 @@
+// One open database file of the record database: named chains of typed records and named
+// B+ trees of string keys, kept in SQLite tables. The selector-level service (database.h) is
+// what the rest of ORBY calls; this class is its storage.
+//
+// Tables: chains(id, name), records(ref, chain, body; refs never reused), trees(id, name, key_length, tree_order),
+// entries(seq, tree, key, ref). A record's reference is its row id, so it never changes while
+// the record lives, and a chain's order is the order of its references. Tree keys are blobs,
+// compared byte by byte; equal keys keep the order of their entries' seq (insertion order).
+//
+// Every write starts a transaction when none is open; nothing is committed until commit().
+#pragma once
+
+#include "platform/storage/database_types.h"
+#include "platform/storage/record_term.h"
+#include "sqlite_connection.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orby {
+
+class DatabaseFile {
+public:
+    // A new database: file at host_path (which must not exist), or a private in-memory one.
+    static std::unique_ptr<DatabaseFile> create(const std::string& host_path, bool in_memory);
+    // An existing file. With check, a file that fails the integrity check is 1317 and one that
+    // is not ORBY's is 1303; without it (recovery) only the second is refused.
+    static std::unique_ptr<DatabaseFile> open(const std::string& host_path, bool check);
+
+    // Takes the lock that keeps other processes out while the file is open (7032 when another
+    // holds it).
+    void lock();
+
+    // 1317 unless SQLite's integrity check passes.
+    void check_integrity();
+
+    void begin_write();
+    bool in_transaction() const { return connection_.in_transaction(); }
+    void commit();
+    void rollback();
+
+    std::vector<std::string> chain_names();
+    RecordRef append(std::string_view chain, const Term& record);
+    Term read(RecordRef ref);
+    void replace(RecordRef ref, const Term& record);
+    void remove(RecordRef ref);
+    std::vector<std::pair<RecordRef, Term>> records(std::string_view chain);
+    std::vector<RecordRef> refs(std::string_view chain);
+
+    std::vector<TreeInfo> trees();
+    std::optional<TreeInfo> find_tree(std::string_view name);
+    bool tree_exists(std::int64_t id);
+    TreeInfo create_tree(std::string_view name, int key_length, int order);
+    void delete_tree(std::int64_t id);
+    std::int64_t key_count(std::int64_t tree);
+    std::optional<TreeEntry> search(std::int64_t tree, std::string_view key);
+    void insert(std::int64_t tree, std::string_view key, RecordRef ref);
+    bool remove_key(std::int64_t tree, std::string_view key, RecordRef ref);
+    std::optional<TreeEntry> first(std::int64_t tree);
+    std::optional<TreeEntry> after(std::int64_t tree, const TreeEntry& entry);
+    std::vector<TreeEntry> entries(std::int64_t tree);
+    std::vector<RecordRef> entry_refs(std::int64_t tree);
+
+    // Writes everything that can still be read into target (a new, empty database) and
+    // commits it. Rows on damaged pages are skipped; tree entries whose record or tree was
+    // lost are dropped, so the copy is consistent.
+    void copy_to(DatabaseFile& target);
+
+private:
+    DatabaseFile(const std::string& host_path, bool create, bool in_memory);
+    void configure();
+    void create_schema();
+    void check_schema();
+    std::optional<std::int64_t> chain_id(std::string_view chain);
+
+    sqlite::Connection connection_;
+    // Chain name to id, for the chains met since the last rollback.
+    std::unordered_map<std::string, std::int64_t> chain_ids_;
+};
+
+}  // namespace orby

@@ -1,0 +1,457 @@
+// The ncursesw back-end: screen model to terminal cells, tty bytes to PC keys.
+#include "platform/terminal/terminal.h"
+
+#include "platform/base/cp437.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/base/platform_error.h"
+#include "platform/terminal/screen.h"
+#include "platform/terminal/terminal_signals.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+#include <wchar.h>
+
+// Curses otherwise defines function-like macros (clear, erase, move, ...) that would rewrite
+// member functions of the standard library and of ORBY's headers.
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace orby {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// PC colour numbers (blue is 1, red 4) in the terminal's ANSI order (red is 1, blue 4).
+constexpr std::array<short, 8> ansi_of_pc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+enum class ColourMode { sixteen, eight, monochrome };
+
+// Colour pair of a PC foreground and background. Pair 0 cannot be redefined, so it is made
+// light grey on black (the PC's attribute 7) and swaps places with black on black.
+short pair_number(int foreground, int background, int foregrounds) {
+    const int index = background * foregrounds + foreground;
+    if (index == 7) return 0;
+    if (index == 0) return 7;
+    return static_cast<short>(index);
+}
+
+short ansi_colour(int pc_colour) {
+    return static_cast<short>(ansi_of_pc[pc_colour & 7] + (pc_colour >= 8 ? 8 : 0));
+}
+
+// Terminfo strings may carry delays ("$<5>") that only tputs understands; the emergency
+// restore writes raw bytes.
+std::string without_padding(const char* capability) {
+    std::string out;
+    if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return out;
+    for (const char* p = capability; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* close = std::strchr(p, '>');
+            if (close != nullptr) {
+                p = close;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+std::string terminfo_string(const char* name) { return without_padding(tigetstr(name)); }
+
+bool locale_is_utf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+std::pair<int, int> tty_size(int fd) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        return {size.ws_row, size.ws_col};
+    }
+    return {25, 80};
+}
+
+// The notice shown instead of the screen, cut into lines no wider than the terminal. A size
+// ("80 x 25") is never split over two lines.
+std::vector<std::string> notice_lines(int rows, int columns, int need_rows, int need_columns) {
+    constexpr char glue = '\x01';  // a blank that does not break the line
+    auto dimensions = [](int across, int down) {
+        return std::to_string(across) + glue + "x" + glue + std::to_string(down);
+    };
+    const std::string text = "ORBY needs a terminal of at least " + dimensions(need_columns, need_rows) +
+                             "; this one is " + dimensions(columns, rows) + ".";
+    const auto width = static_cast<std::size_t>(std::max(columns, 1));
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t word_end = text.find(' ', at);
+        if (word_end == std::string::npos) word_end = text.size();
+        std::string word = text.substr(at, word_end - at);
+        at = word_end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        while (word.size() > width) {  // a word wider than the terminal is cut
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    for (auto& each : lines) std::replace(each.begin(), each.end(), glue, ' ');
+    return lines;
+}
+
+}  // namespace
+
+struct Terminal::State {
+    Options options;
+    std::pair<int, int> start_size{25, 80};
+    bool active = false;
+
+    // What was taken over, so that restore undoes exactly that much.
+    termios original{};
+    std::string previous_locale;
+    bool locale_changed = false;
+    std::unique_ptr<TerminalSignals> signals;
+    FILE* out = nullptr;
+    FILE* in = nullptr;
+    SCREEN* screen = nullptr;
+
+    KeyDecoder decoder;
+    Clock::time_point last_input{};
+
+    ColourMode colour_mode = ColourMode::monochrome;
+    std::array<wchar_t, 256> glyphs{};
+
+    // The last model presented, and what of it the terminal shows.
+    const Screen* model = nullptr;
+    std::uint64_t model_version = 0;
+    int rows = 0;
+    int columns = 0;
+    std::vector<Cell> frame;
+    std::vector<Cell> shown;
+    bool cursor_visible = false;
+    int cursor_row = 0;
+    int cursor_column = 0;
+    int cursor_mode = -1;  // what curs_set was last told
+    bool repaint_all = true;
+
+    void take_over();
+    void set_up_colours();
+    void set_up_glyphs();
+    void give_back();
+    void draw();
+    void draw_notice();
+    void put_cell(int row, int column, Cell cell);
+    void set_cursor_mode(int mode);
+    void handle_resize();
+    std::string read_input();
+};
+
+Terminal::Terminal() : Terminal(Options{}) {}
+
+Terminal::Terminal(const Options& options) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.options = options;
+    if (s.options.term.empty()) {
+        const char* term = std::getenv("TERM");
+        s.options.term = term != nullptr ? term : "";
+    }
+    if (const char* delay = std::getenv("ESCDELAY")) {
+        const int ms = std::atoi(delay);
+        if (ms > 0 && ms <= 1000) s.options.escape_delay = std::chrono::milliseconds(ms);
+    }
+    s.decoder = KeyDecoder(flavour_of_term(s.options.term));
+    if (!::isatty(s.options.input_fd) || !::isatty(s.options.output_fd)) {
+        throw PlatformError(no_terminal_error, "ORBY must be started in a terminal");
+    }
+    if (s.options.term.empty()) throw PlatformError(no_terminal_error, "TERM is not set");
+    if (::tcgetattr(s.options.input_fd, &s.original) != 0) {
+        throw PlatformError(no_terminal_error, std::string("cannot read the terminal modes: ") + std::strerror(errno));
+    }
+    s.start_size = tty_size(s.options.output_fd);
+
+    TerminationSignalsBlocked blocked;
+    try {
+        s.take_over();
+    } catch (...) {
+        s.give_back();
+        throw;
+    }
+}
+
+Terminal::~Terminal() { restore(); }
+
+void Terminal::restore() {
+    if (!state_) return;
+    TerminationSignalsBlocked blocked;
+    state_->give_back();
+}
+
+std::pair<int, int> Terminal::size() const { return state_->start_size; }
+
+void Terminal::State::take_over() {
+    signals = std::make_unique<TerminalSignals>(options.input_fd, options.output_fd, original, no_terminal_error);
+    active = true;
+
+    // Code page 437 glyphs go out as Unicode, which needs a UTF-8 locale; only the character
+    // type is changed, so number formatting elsewhere stays as it was.
+    previous_locale = std::setlocale(LC_CTYPE, nullptr);
+    locale_changed = true;
+    if (std::setlocale(LC_CTYPE, "") == nullptr || !locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+    const int out_fd = ::dup(options.output_fd);
+    const int in_fd = ::dup(options.input_fd);
+    out = out_fd >= 0 ? ::fdopen(out_fd, "w") : nullptr;
+    in = in_fd >= 0 ? ::fdopen(in_fd, "r") : nullptr;
+    if (out == nullptr || in == nullptr) {
+        if (out == nullptr && out_fd >= 0) ::close(out_fd);
+        if (in == nullptr && in_fd >= 0) ::close(in_fd);
+        throw PlatformError(no_terminal_error, "cannot open the terminal");
+    }
+    screen = newterm(options.term.c_str(), out, in);
+    if (screen == nullptr) throw PlatformError(no_terminal_error, "unknown terminal type \"" + options.term + "\"");
+
+    // Raw input: Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q are keys of the editor, not signals or flow
+    // control, and Enter arrives as 13 as on the PC.
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    termios modes{};
+    ::tcgetattr(options.input_fd, &modes);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK | INPCK);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+    modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    ::tcsetattr(options.input_fd, TCSADRAIN, &modes);
+    def_prog_mode();  // so that ncurses brings these modes back after a suspend
+
+    set_up_colours();
+    set_up_glyphs();
+    set_cursor_mode(0);
+    erase();
+    refresh();
+
+    signals->arm(terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmcup"));
+}
+
+void Terminal::State::set_up_colours() {
+    colour_mode = ColourMode::monochrome;
+    if (!has_colors()) return;
+    start_color();
+    int foregrounds = 0;
+    if (COLORS >= 16 && COLOR_PAIRS >= 128) {
+        colour_mode = ColourMode::sixteen;
+        foregrounds = 16;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        colour_mode = ColourMode::eight;  // bright foregrounds become bold
+        foregrounds = 8;
+    } else {
+        return;
+    }
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int background = 0; background < 8; ++background) {
+        for (int foreground = 0; foreground < foregrounds; ++foreground) {
+            const short pair = pair_number(foreground, background, foregrounds);
+            if (pair != 0) init_pair(pair, ansi_colour(foreground), ansi_colour(background));
+        }
+    }
+}
+
+void Terminal::State::set_up_glyphs() {
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t code_point = cp437::to_unicode(static_cast<std::uint8_t>(byte));
+        auto glyph = static_cast<wchar_t>(code_point);
+        // A glyph the locale thinks is not one column wide would shift the rest of the row.
+        if (byte == 0 || ::wcwidth(glyph) != 1) glyph = byte == 0 ? L' ' : L'?';
+        glyphs[static_cast<std::size_t>(byte)] = glyph;
+    }
+}
+
+void Terminal::State::give_back() {
+    if (signals) signals->disarm();
+    if (screen != nullptr) {
+        set_cursor_mode(1);
+        endwin();
+        delscreen(screen);
+        screen = nullptr;
+    }
+    for (FILE** file : {&out, &in}) {
+        if (*file != nullptr) std::fclose(*file);
+        *file = nullptr;
+    }
+    if (active) ::tcsetattr(options.input_fd, TCSADRAIN, &original);
+    signals.reset();
+    if (locale_changed) std::setlocale(LC_CTYPE, previous_locale.c_str());
+    locale_changed = false;
+    active = false;
+}
+
+void Terminal::State::set_cursor_mode(int mode) {
+    if (mode == cursor_mode) return;
+    curs_set(mode);
+    cursor_mode = mode;
+}
+
+void Terminal::State::put_cell(int row, int column, Cell cell) {
+    const int foreground = cell.attribute & 0x0F;
+    const int background = (cell.attribute >> 4) & 0x07;
+    attr_t attributes = (cell.attribute & blink_bit) ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    switch (colour_mode) {
+    case ColourMode::sixteen: pair = pair_number(foreground, background, 16); break;
+    case ColourMode::eight:
+        pair = pair_number(foreground & 7, background, 8);
+        if (foreground >= 8) attributes |= A_BOLD;
+        break;
+    case ColourMode::monochrome:
+        if (background != 0) attributes |= A_REVERSE;
+        if (foreground >= 8) attributes |= A_BOLD;
+        break;
+    }
+    const wchar_t text[2] = {glyphs[cell.character], L'\0'};
+    cchar_t wide{};
+    setcchar(&wide, text, attributes, pair, nullptr);
+    // The bottom-right cell reports an error because the cursor cannot move past it; the
+    // cell is written all the same.
+    mvwadd_wch(stdscr, row, column, &wide);
+}
+
+void Terminal::State::draw() {
+    if (LINES < rows || COLS < columns) {
+        draw_notice();
+        return;
+    }
+    const auto cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    if (repaint_all || shown.size() != cells) {
+        erase();
+        shown.assign(cells, Cell{});
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const std::size_t i = static_cast<std::size_t>(row * columns + column);
+                put_cell(row, column, frame[i]);
+                shown[i] = frame[i];
+            }
+        }
+        repaint_all = false;
+    } else {
+        for (std::size_t i = 0; i < cells; ++i) {
+            if (frame[i] == shown[i]) continue;
+            put_cell(static_cast<int>(i) / columns, static_cast<int>(i) % columns, frame[i]);
+            shown[i] = frame[i];
+        }
+    }
+    set_cursor_mode(cursor_visible ? 1 : 0);
+    if (cursor_row >= 0 && cursor_row < rows && cursor_column >= 0 && cursor_column < columns) {
+        wmove(stdscr, cursor_row, cursor_column);
+    }
+    wrefresh(stdscr);
+}
+
+void Terminal::State::draw_notice() {
+    erase();
+    set_cursor_mode(0);
+    const auto lines = notice_lines(LINES, COLS, rows, columns);
+    const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+    for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
+        const int left = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
+        mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), COLS - left);
+    }
+    wmove(stdscr, 0, 0);
+    wrefresh(stdscr);
+    repaint_all = true;  // the screen comes back whole when the terminal grows
+}
+
+void Terminal::State::handle_resize() {
+    if (!signals || !signals->take_resize()) return;
+    const auto [new_rows, new_columns] = tty_size(options.output_fd);
+    resizeterm(new_rows, new_columns);
+    clearok(curscr, TRUE);  // the terminal may have rewrapped or cleared what it showed
+    repaint_all = true;
+    if (model != nullptr) draw();
+}
+
+std::string Terminal::State::read_input() {
+    char buffer[256];
+    const ssize_t got = ::read(options.input_fd, buffer, sizeof buffer);
+    if (got > 0) return std::string(buffer, static_cast<std::size_t>(got));
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return {};
+    // End of file or an error on a tty means it was hung up: there is no user left to wait for.
+    throw PlatformError(no_terminal_error, "the terminal has gone away");
+}
+
+std::optional<PcKey> Terminal::next_key(std::chrono::milliseconds wait) {
+    State& s = *state_;
+    if (!s.active) return std::nullopt;
+    const auto deadline = Clock::now() + wait;
+    for (;;) {
+        if (auto key = s.decoder.take()) return key;
+        s.handle_resize();
+        const auto now = Clock::now();
+        auto until = deadline;
+        if (s.decoder.awaiting_more()) {
+            const auto resolve_at = s.last_input + s.options.escape_delay;
+            if (now >= resolve_at) {
+                s.decoder.time_out();
+                continue;
+            }
+            until = std::min(until, resolve_at);
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+        if (left < 0) return std::nullopt;
+
+        pollfd fds[2] = {{s.options.input_fd, POLLIN, 0}, {s.signals->resize_fd(), POLLIN, 0}};
+        const int ready = ::poll(fds, 2, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) throw PlatformError(no_terminal_error, "cannot wait for the terminal");
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            s.decoder.feed(s.read_input());
+            s.last_input = Clock::now();
+            continue;
+        }
+        if (ready > 0) continue;  // a resize: redrawn at the top of the loop
+        if (Clock::now() >= deadline && !s.decoder.awaiting_more()) return std::nullopt;
+        if (wait.count() == 0 && !s.decoder.awaiting_more()) return std::nullopt;
+    }
+}
+
+void Terminal::present(const Screen& screen) {
+    State& s = *state_;
+    if (!s.active) return;
+    s.handle_resize();
+    if (s.model == &screen && s.model_version == screen.version() && s.rows == screen.rows() &&
+        s.columns == screen.columns()) {
+        return;
+    }
+    s.model = &screen;
+    s.model_version = screen.version();
+    s.rows = screen.rows();
+    s.columns = screen.columns();
+    s.frame = screen.compose();
+    s.cursor_visible = screen.cursor_visible();
+    const auto [row, column] = screen.cursor_screen_position();
+    s.cursor_row = row;
+    s.cursor_column = column;
+    s.draw();
+}
+
+}  // namespace orby

@@ -1,0 +1,266 @@
+// The record database on real files: chains, B+ tree order and cursors, transactions, the
+// errors of opening, and damaged files.
+#include "platform/storage/database.h"
+
+#include "platform/base/message_numbers.h"
+#include "platform/base/platform_error.h"
+#include "platform/storage/record_encoding.h"
+#include "support/temporary_folder.h"
+
+#include "support/error_number.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace orby {
+namespace {
+
+using testing::error_of;
+
+using testing::TemporaryFolder;
+
+std::vector<std::string> keys_of(const std::vector<TreeEntry>& entries) {
+    std::vector<std::string> keys;
+    for (const auto& entry : entries) keys.push_back(entry.key);
+    return keys;
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    std::string file(const std::string& name) const { return folder / name; }
+
+    TemporaryFolder folder;
+    DatabaseService db;
+};
+
+TEST(RecordEncoding, RoundTripsEveryKindOfValue) {
+    const Term values[] = {
+        Term(0), Term(-1), Term(32767), Term(std::int64_t{-9223372036854775807LL - 1}), Term(1234.5), Term(-0.0),
+        Term(""), Term(std::string("nul\0inside\xff", 11)), Term(TermList{}),
+        compound(3, {compound(4), Term("Hammer"), Term(TermList{Term(1), Term(2.5)})}),
+    };
+    for (const auto& value : values) EXPECT_EQ(decode_record(encode_record(value)), value);
+}
+
+TEST(RecordEncoding, BytesAreThoseDocumentedForOtherReaders) {
+    // The example of docs/record_encoding.md, and zigzag varints around a 7-bit boundary.
+    EXPECT_EQ(encode_record(compound(1, {Term("Title"), Term("Hardware")})),
+              std::string("\x01\x05\x01\x02\x03\x05Title\x03\x08Hardware"));
+    EXPECT_EQ(encode_record(Term(-1)), std::string("\x01\x01\x01"));
+    EXPECT_EQ(encode_record(Term(64)), std::string("\x01\x01\x80\x01"));
+    EXPECT_EQ(encode_record(Term(1.5)), std::string("\x01\x02\x00\x00\x00\x00\x00\x00\xF8\x3F", 10));
+}
+
+TEST(RecordEncoding, DamagedBytesAreRefusedNotTrusted) {
+    const std::string good = encode_record(compound(1, {Term("key"), Term("value")}));
+    std::string deep(1, '\x01');
+    for (int i = 0; i < 10000; ++i) deep += "\x04\x01";  // lists nested ten thousand deep
+    const std::string cases[] = {
+        "",                                       // nothing at all
+        std::string("\x02\x01\x00", 3),           // unknown format version
+        good.substr(0, good.size() - 1),          // cut short
+        good + "x",                               // trailing bytes
+        std::string("\x01\x09", 2),               // unknown tag
+        std::string("\x01\x03\xff\xff\xff\x7f", 6),  // string longer than the record
+        std::string("\x01\x05\x00\x00", 4),       // alternative 0
+        deep,
+    };
+    for (const auto& bytes : cases) EXPECT_EQ(error_of([&] { decode_record(bytes); }), message::bad_record) << bytes.size();
+}
+
+TEST_F(DatabaseTest, ChainsKeepOrderAndReferencesSurviveReplace) {
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    const auto a = db.append_record(2, "Tools", Term("hammer"));
+    const auto b = db.append_record(2, "SYSTEM", Term("title"));
+    const auto c = db.append_record(2, "Tools", Term("saw"));
+    db.replace_record(2, a, Term("claw hammer"));
+    EXPECT_EQ(db.read_record(2, a), Term("claw hammer"));
+    db.delete_record(2, c);
+    db.append_record(2, "Tools", Term("drill"));
+    db.close_database(2);
+
+    db.open_database(2, file("SHOP.DBA"), Place::in_file);
+    EXPECT_EQ(db.chain_names(2), (std::vector<std::string>{"Tools", "SYSTEM"}));
+    const auto tools = db.chain_records(2, "Tools");
+    ASSERT_EQ(tools.size(), 2u);
+    EXPECT_EQ(tools[0], std::make_pair(a, Term("claw hammer")));
+    EXPECT_EQ(tools[1].second, Term("drill"));
+    EXPECT_EQ(db.read_record(2, b), Term("title"));
+    EXPECT_TRUE(db.chain_records(2, "Nothing").empty());
+    EXPECT_EQ(error_of([&] { db.read_record(2, c); }), message::bad_reference);
+    EXPECT_EQ(error_of([&] { db.delete_record(2, c); }), message::bad_reference);
+}
+
+TEST_F(DatabaseTest, TreesWalkInByteOrderWithDuplicatesInInsertionOrder) {
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    const int tree = db.create_tree(2, "Tools-idx", 48, 4);
+    const std::vector<std::pair<std::string, RecordRef>> inserts = {
+        {"SAW", 1}, {"10", 2}, {"2", 3}, {"HAMMER", 4}, {"\x8E" "BLE", 5}, {"HAMMER", 6}, {"", 7}, {"HAMMER", 8},
+    };
+    for (const auto& [key, ref] : inserts) db.key_insert(tree, key, ref);
+
+    std::vector<std::pair<std::string, RecordRef>> walked;
+    for (auto entry = db.key_first(tree); entry; entry = db.key_next(tree)) walked.emplace_back(entry->key, entry->ref);
+    const std::vector<std::pair<std::string, RecordRef>> expected = {
+        {"", 7}, {"10", 2}, {"2", 3}, {"HAMMER", 4}, {"HAMMER", 6}, {"HAMMER", 8}, {"SAW", 1}, {"\x8E" "BLE", 5},
+    };
+    EXPECT_EQ(walked, expected);
+    EXPECT_FALSE(db.key_next(tree));
+    EXPECT_EQ(db.key_current(tree)->key, "\x8E" "BLE");
+    EXPECT_EQ(keys_of(db.tree_entries(tree)).size(), 8u);
+
+    EXPECT_EQ(db.key_search(tree, "HAMMER"), RecordRef{4});
+    EXPECT_EQ(db.key_next(tree)->ref, 6);  // search positions the cursor
+    EXPECT_FALSE(db.key_search(tree, "HAMM"));
+    EXPECT_TRUE(db.key_delete(tree, "HAMMER", 6));
+    EXPECT_FALSE(db.key_delete(tree, "HAMMER", 6));
+    EXPECT_EQ(db.tree_statistics(tree).keys, 7);
+    EXPECT_EQ(db.tree_statistics(tree).key_length, 48);
+}
+
+TEST_F(DatabaseTest, KeysAreCutToTheTreesKeyLength) {
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    const int tree = db.create_tree(2, "SYSTEM", 5, 4);
+    db.key_insert(tree, "Letter Head", 1);
+    EXPECT_EQ(db.key_first(tree)->key, "Lette");
+    EXPECT_EQ(db.key_search(tree, "Letter Head"), RecordRef{1});
+    EXPECT_EQ(db.key_search(tree, "Letters"), RecordRef{1});
+    EXPECT_TRUE(db.key_delete(tree, "Letter Head", 1));
+}
+
+TEST_F(DatabaseTest, TreesByNameAndTheirSelectors) {
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    const int system = db.create_tree(2, "SYSTEM", 20, 4);
+    EXPECT_EQ(error_of([&] { db.open_tree(2, "Tools-cnt"); }), message::no_such_tree);
+    EXPECT_EQ(error_of([&] { db.create_tree(2, "SYSTEM", 20, 4); }), message::tree_exists);
+    const int count = db.create_tree(2, "Tools-cnt", 5, 4);
+    db.key_insert(count, "0", 10);
+    const int again = db.open_tree(2, "Tools-cnt");
+    EXPECT_NE(again, count);
+    EXPECT_EQ(db.key_search(again, "0"), RecordRef{10});
+    db.delete_tree(2, "Tools-cnt");
+    EXPECT_EQ(error_of([&] { db.key_search(again, "0"); }), message::bad_tree);
+    EXPECT_EQ(error_of([&] { db.tree_statistics(count); }), message::bad_tree);
+    // A tree of the same name starts empty.
+    EXPECT_EQ(db.tree_statistics(db.create_tree(2, "Tools-cnt", 5, 4)).keys, 0);
+    db.close_tree(system);
+    EXPECT_EQ(error_of([&] { db.close_tree(system); }), message::bad_tree);
+    EXPECT_EQ(db.tree_list(2).size(), 2u);
+}
+
+TEST_F(DatabaseTest, PendingWritesCommitOrRollBackAsOneAction) {
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    const int tree = db.create_tree(2, "SYSTEM", 20, 4);
+    db.commit_pending();
+    db.key_insert(tree, "Title", db.append_record(2, "SYSTEM", Term("kept")));
+    db.commit_pending();
+    db.key_insert(tree, "News", db.append_record(2, "SYSTEM", Term("undone")));
+    const int lost = db.create_tree(2, "Tools-cnt", 5, 4);
+    db.rollback_pending();
+    EXPECT_EQ(db.chain_records(2, "SYSTEM").size(), 1u);
+    EXPECT_FALSE(db.key_search(tree, "News"));
+    EXPECT_EQ(error_of([&] { db.key_first(lost); }), message::bad_tree);
+
+    EXPECT_EQ(error_of([&] { db.commit_transaction(2); }), message::not_in_transaction);
+    db.begin_transaction(2);
+    EXPECT_EQ(error_of([&] { db.begin_transaction(2); }), message::already_in_transaction);
+    db.append_record(2, "SYSTEM", Term("inside"));
+    db.commit_pending();  // leaves the explicit transaction open
+    db.rollback_transaction(2);
+    EXPECT_EQ(db.chain_records(2, "SYSTEM").size(), 1u);
+    db.begin_transaction(2);
+    db.append_record(2, "SYSTEM", Term("inside"));
+    db.commit_transaction(2);
+    db.close_database(2);
+    {
+        // An action cut short by the end of the program is not kept.
+        DatabaseService ending;
+        ending.open_database(2, file("SHOP.DBA"), Place::in_file);
+        ending.append_record(2, "SYSTEM", Term("cut short"));
+    }
+    db.open_database(2, file("SHOP.DBA"), Place::in_file);
+    EXPECT_EQ(db.chain_records(2, "SYSTEM").size(), 2u);
+}
+
+TEST_F(DatabaseTest, OpeningReportsEachFaultByItsNumber) {
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    EXPECT_EQ(error_of([&] { db.create_database(3, file("SHOP.DBA"), Place::in_file); }), message::already_open);
+    EXPECT_EQ(error_of([&] { db.open_database(2, file("OTHER.DBA"), Place::in_file); }), message::already_open);
+    EXPECT_EQ(error_of([&] { db.open_database(3, file("SHOP.DBA"), Place::in_file); }), message::already_open);
+    EXPECT_EQ(error_of([&] { db.delete_database(file("SHOP.DBA"), Place::in_file); }), 7032);
+    EXPECT_EQ(error_of([&] { db.open_database(3, file("NONE.DBA"), Place::in_file); }), message::cannot_open);
+    EXPECT_EQ(error_of([&] { db.open_database(3, file("NODIR/X.DBA"), Place::in_file); }), 7003);
+    EXPECT_EQ(error_of([&] { db.create_database(3, file("NODIR/X.DBA"), Place::in_file); }), 7003);
+    EXPECT_EQ(error_of([&] { db.open_database(3, file("X.DBA"), Place::in_ems); }), message::no_ems);
+    EXPECT_EQ(error_of([&] { db.append_record(4, "SYSTEM", Term("x")); }), message::not_open);
+
+    // Another holder of the file (a second ORBY) is kept out while it is open.
+    DatabaseService other;
+    EXPECT_EQ(error_of([&] { other.open_database(2, file("SHOP.DBA"), Place::in_file); }), 7032);
+    db.close_database(2);
+    other.open_database(2, file("SHOP.DBA"), Place::in_file);
+    other.close_database(2);
+
+    std::ofstream(file("TEXT.DBA")) << "just some text, long enough to be more than a header of a database file\n";
+    EXPECT_EQ(error_of([&] { db.open_database(3, file("TEXT.DBA"), Place::in_file); }), message::invalid_database);
+    std::ofstream(file("EMPTY.DBA")).flush();
+    EXPECT_EQ(error_of([&] { db.open_database(3, file("EMPTY.DBA"), Place::in_file); }), message::invalid_database);
+    EXPECT_FALSE(db.is_open(3));
+
+    db.delete_database(file("SHOP.DBA"), Place::in_file);
+    EXPECT_EQ(error_of([&] { db.open_database(3, file("SHOP.DBA"), Place::in_file); }), message::cannot_open);
+}
+
+TEST_F(DatabaseTest, CopyHoldsTheSameChainsTreesAndReferences) {
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    const int tree = db.create_tree(2, "Tools-idx", 48, 4);
+    for (int i = 0; i < 50; ++i) db.key_insert(tree, "K" + std::to_string(i % 7), db.append_record(2, "Tools", Term(i)));
+    db.copy_database(2, file("COPY.DBA"));
+    EXPECT_EQ(error_of([&] { db.copy_database(2, file("COPY.DBA")); }), message::cannot_create);
+    const auto entries = db.tree_entries(tree);
+    db.close_database(2);
+
+    db.open_database(3, file("COPY.DBA"), Place::in_file);
+    EXPECT_EQ(db.chain_names(3), std::vector<std::string>{"Tools"});
+    EXPECT_EQ(db.tree_entries(db.open_tree(3, "Tools-idx")), entries);
+    for (const auto& entry : entries) EXPECT_TRUE(db.read_record(3, entry.ref).is_integer());
+}
+
+// Overwrites bytes of the file in the middle of its pages, as a failing disk would.
+void damage(const std::string& path, std::size_t offset, std::size_t length) {
+    std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(offset));
+    out << std::string(length, '\xA5');
+}
+
+TEST_F(DatabaseTest, DamagedFileIsMarkedInvalidAndItsCopyIsSound) {
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    const int tree = db.create_tree(2, "Tools-cnt", 5, 4);
+    for (int i = 0; i < 2000; ++i)
+        db.key_insert(tree, std::to_string(i), db.append_record(2, "Tools", Term(std::string(100, static_cast<char>('a' + i % 26)))));
+    db.close_database(2);
+
+    damage(file("SHOP.DBA"), 40 * 4096 + 1000, 600);
+    EXPECT_EQ(error_of([&] { db.open_database(2, file("SHOP.DBA"), Place::in_file); }), message::marked_invalid);
+    EXPECT_FALSE(db.is_open(2));
+
+    db.open_invalid_database(2, file("SHOP.DBA"), Place::in_file);
+    db.copy_database(2, file("SAVED.DBA"));
+    db.close_database(2);
+    db.open_database(3, file("SAVED.DBA"), Place::in_file);
+    const auto records = db.chain_records(3, "Tools");
+    EXPECT_GT(records.size(), 1500u);
+    EXPECT_LT(records.size(), 2000u);
+    // Every entry that survived points at a record that survived.
+    const int saved = db.open_tree(3, "Tools-cnt");
+    for (const auto& entry : db.tree_entries(saved)) EXPECT_NO_THROW(db.read_record(3, entry.ref));
+
+    db.close_database(3);
+    damage(file("SAVED.DBA"), 0, 16);  // the header itself
+    EXPECT_EQ(error_of([&] { db.open_database(3, file("SAVED.DBA"), Place::in_file); }), message::invalid_database);
+}
+
+}  // namespace
+}  // namespace orby
