@@ -68,7 +68,7 @@ public:
 
 private:
     // PulldownShell: the commands behind the menus.
-    bool run_menu_command(const std::string& action) override;
+    bool run_menu_command(const std::string& menu, const std::string& action) override;
     bool run_empty_long_menu(const std::string& name) override;
     bool long_menu_chosen(const std::string& menu, const std::string& item) override;
     bool quit() override;

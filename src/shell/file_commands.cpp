@@ -3,7 +3,6 @@
 #include "shell/application.h"
 
 #include "platform/base/message_numbers.h"
-#include "platform/terminal/key_codes.h"
 
 #include <sstream>
 
@@ -55,7 +54,7 @@ void Application::file_open(const std::string& name) {
     // A catalog without categories shows none, rather than the lists of the one open before.
     fill_category_lists(categories.value_or(""));
     if (!categories) return;  // the oPen list stays on screen
-    menus_.pulldown_key(key::escape);
+    menus_.close_innermost_menu();
 }
 
 void Application::file_close() {
@@ -72,7 +71,7 @@ void Application::file_delete(const std::string& name) {
     if (!store_.delete_catalog(name)) return;
     refresh_file_lists();
     if (menus_.long_menu_count("Delete") == 0) {
-        menus_.pulldown_key(key::escape);
+        menus_.close_innermost_menu();
     } else {
         menus_.redraw_long_menu("Delete");
     }

@@ -1,78 +1,69 @@
-// The commands behind the main menu's leaves and long menus.
+// The commands behind the main menu's leaves and long menus, chosen through the command table.
 #include "shell/application.h"
 
 #include "platform/base/message_numbers.h"
-#include "shell/menu_tree.h"
-
-#include <array>
-#include <string_view>
+#include "shell/command_table.h"
 
 namespace orby {
-namespace {
 
-
-constexpr std::array<std::string_view, 8> section_editors = {"Title",  "News", "Categories", "Letter Head",
-                                                             "Footer", "Tax",  "Shipping",   "Payment"};
-
-bool is_section_editor(std::string_view name) {
-    for (auto editor : section_editors)
-        if (editor == name) return true;
-    return false;
-}
-
-}  // namespace
-
-bool Application::run_menu_command(const std::string& action) {
-    if (action == "WordStar" || action == "Multimate" || action == "Sprint") {
-        settings_->choose_layout(action);
-        editors_.set_settings(key_reader_.bindings().settings());
-        return true;
-    }
-    if (action == "Create") {
+bool Application::run_menu_command(const std::string& menu, const std::string& action) {
+    const auto choice = find_action(menu, action);
+    if (!choice) return false;
+    const std::string argument(choice->argument);
+    switch (choice->command) {
+    case Command::create_catalog:
         file_create();
         return true;
-    }
-    if (action == "cLose") {
+    case Command::close_catalog:
         file_close();
         return true;
-    }
-    if (action == "Directory") {
+    case Command::open_section_editor:
+        return sections_.open_section_editor(argument, "");
+    case Command::choose_layout:
+        settings_->choose_layout(argument);
+        editors_.set_settings(key_reader_.bindings().settings());
+        return true;
+    case Command::master_to_directory:
         master_directory();
         return true;
-    }
-    if (is_section_editor(action)) return sections_.open_section_editor(action, "");
-    if (action == "drive A:" || action == "drive B:") {
+    case Command::master_to_drive:
         if (!catalog_open()) {
             errors_.error_window(message::must_open_a_file);
             return true;
         }
         return false;  // the master copy comes with its own part of ORBY
+    case Command::change_color:
+        return false;  // the colour selection comes with its own part of ORBY
     }
-    // The colour commands come with the colour selection.
     return false;
 }
 
 bool Application::run_empty_long_menu(const std::string& name) {
-    if (name == "Product Entry" || name == "Revise\\Organize") {
-        errors_.error_window(message::must_define_categories);
-        return true;
-    }
-    return false;  // oPen, cOpy or Delete with no catalog to list: nothing to do
+    const ListEntry* list = find_list_command(name);
+    if (!list || list->empty_message == 0) return false;  // nothing to list: the list stays shut
+    errors_.error_window(list->empty_message);
+    return true;
 }
 
 bool Application::long_menu_chosen(const std::string& menu, const std::string& item) {
-    if (menu == "oPen") {
+    const ListEntry* list = find_list_command(menu);
+    if (!list) return false;
+    switch (list->command) {
+    case ListCommand::open_catalog:
         file_open(item);
-    } else if (menu == "cOpy") {
+        return true;
+    case ListCommand::copy_catalog:
         file_copy(item);
-    } else if (menu == "Delete") {
+        return true;
+    case ListCommand::delete_catalog:
         file_delete(item);
-    } else if (menu == "Product Entry") {
+        return true;
+    case ListCommand::enter_products:
         return sections_.open_section_editor("product_entry", item);
-    } else {
-        return false;  // Revise\Organize comes with the revise list
+    case ListCommand::revise_category:
+        return false;  // the revise list comes with its own part of ORBY
     }
-    return true;
+    return false;
 }
 
 // Products are revised from the Revise\Organize list, which comes with its own part of ORBY;
@@ -81,7 +72,7 @@ std::optional<std::string> Application::revised_product_text() { return std::nul
 bool Application::revised_product_stored(const ProductLine&) { return false; }
 
 void Application::retry_master_command() {
-    if (auto item = menus_.short_menu_item("Master")) run_menu_command(*item);
+    if (auto item = menus_.short_menu_item("Master")) run_menu_command("Master", *item);
 }
 
 void Application::recover_catalog() {

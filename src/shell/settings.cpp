@@ -1,7 +1,6 @@
 // ORBY.CFG: reading, applying and writing the settings records.
 #include "shell/settings.h"
 
-#include "platform/terminal/key_codes.h"
 #include "platform/base/platform_error.h"
 #include "platform/storage/record_file.h"
 
@@ -104,7 +103,7 @@ void Settings::choose_layout(const std::string& item) {
         if (layout.item != item) continue;
         menus_.set_short_menu_value("sYstem", "Keyboard", std::string(layout.shown));
         keys_.set_bindings(KeyBindings::load_layout(layout.file, layout_folders_));
-        menus_.pulldown_key(key::escape);
+        menus_.close_innermost_menu();
         return;
     }
 }

@@ -58,14 +58,7 @@ bool PulldownMenu::pulldown_key(int code) {
         return choose(*bar_item);
     }
 
-    if (code == key::escape) {
-        if (open->open.empty()) return false;
-        const PulldownObject innermost = open->open.front();
-        close_menu(innermost);
-        Chain* mutable_open = chain(*bar_item);
-        mutable_open->open.erase(mutable_open->open.begin());
-        return true;
-    }
+    if (code == key::escape) return close_innermost_menu();
 
     if (open->open.empty()) {
         // A hot letter on the bar moves there and drops down its menu at once. When menus are
@@ -89,6 +82,23 @@ bool PulldownMenu::pulldown_key(int code) {
         cp437::to_upper(static_cast<std::uint8_t>(code)) == choice->hot_letter)
         choose(*bar_item);
     return true;
+}
+
+bool PulldownMenu::close_innermost_menu() {
+    const auto bar_item = current_bar_item();
+    Chain* open = bar_item ? chain(*bar_item) : nullptr;
+    if (!open || open->open.empty()) return false;
+    close_menu(open->open.front());
+    open->open.erase(open->open.begin());
+    return true;
+}
+
+std::vector<std::pair<PulldownObject, PulldownObject>> PulldownMenu::menu_leaves() const {
+    std::vector<std::pair<PulldownObject, PulldownObject>> leaves;
+    for (const Relation& r : pulldn_relation)
+        if (r.child.kind == MenuKind::s_action || r.child.kind == MenuKind::s_long_menu)
+            leaves.emplace_back(r.parent, r.child);
+    return leaves;
 }
 
 std::optional<std::string> PulldownMenu::pulldown_cursor_item() const {
@@ -215,7 +225,7 @@ bool PulldownMenu::open_child(const std::string& bar_item, const Relation& relat
     const PulldownObject child = relation.child;
     switch (child.kind) {
     case MenuKind::s_action:
-        return shell_.run_menu_command(child.name);
+        return shell_.run_menu_command(relation.parent.name, child.name);
     case MenuKind::s_short_menu:
         if (!short_.open_short_menu(child.name, relation.column, relation.row)) return false;
         break;

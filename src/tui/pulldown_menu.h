@@ -31,13 +31,13 @@ struct PulldownObject {
 };
 
 // What the shell does for the menus. Each call returns false when the shell does not handle
-// its argument; the controller then ignores the choice. A call may re-enter the controller
-// (a command that closes its own list sends Esc through pulldown_key).
+// its argument; the controller then ignores the choice. A command that is done with its menu
+// closes it through close_innermost_menu.
 class PulldownShell {
 public:
     virtual ~PulldownShell() = default;
-    // An s_action object was chosen.
-    virtual bool run_menu_command(const std::string& action) = 0;
+    // An s_action object was chosen in the short menu `menu`.
+    virtual bool run_menu_command(const std::string& menu, const std::string& action) = 0;
     // An s_long_menu object was chosen whose long menu has nothing to list (never filled, or
     // filled with no items).
     virtual bool run_empty_long_menu(const std::string& name) = 0;
@@ -69,6 +69,12 @@ public:
 
     // Handles one key; false when nothing took it.
     bool pulldown_key(int code);
+    // Closes the innermost menu open under the current bar item, as Esc would; false when
+    // none is open. Commands call it when they are done with the list that started them.
+    bool close_innermost_menu();
+    // Every leaf of the menu tree as (parent menu, leaf): the actions with the short menu they
+    // sit in, and the long menus with the menu that opens them.
+    std::vector<std::pair<PulldownObject, PulldownObject>> menu_leaves() const;
     // The help topic under the cursor: the current bar item when nothing is open under it,
     // else the current item of the innermost short menu, or the name of the innermost long menu.
     std::optional<std::string> pulldown_cursor_item() const;

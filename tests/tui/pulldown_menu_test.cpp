@@ -26,8 +26,8 @@ public:
     std::vector<std::string> calls;
     std::function<void(const std::string&)> on_chosen;
 
-    bool run_menu_command(const std::string& action) override {
-        calls.push_back("command " + action);
+    bool run_menu_command(const std::string& parent, const std::string& action) override {
+        calls.push_back("command " + parent + "/" + action);
         return true;
     }
     bool run_empty_long_menu(const std::string& name) override {
@@ -164,7 +164,7 @@ TEST_F(PulldownMenuTest, AShortMenuHotLetterChoosesTheItemAndDownOnlyMoves) {
     EXPECT_EQ(current_item(), "oPen");
 
     keys({escape, 'c'});
-    EXPECT_EQ(shell.calls, (std::vector<std::string>{"empty oPen", "command Create"}));
+    EXPECT_EQ(shell.calls, (std::vector<std::string>{"empty oPen", "command File/Create"}));
     EXPECT_EQ(chain("File"), std::vector{short_menu("File")});
 }
 
@@ -192,7 +192,7 @@ TEST_F(PulldownMenuTest, EnterInALongMenuHandsTheItemToTheShell) {
 }
 
 TEST_F(PulldownMenuTest, TheShellMayRefillRedrawAndCloseTheListFromItsCallback) {
-    // As deleting catalogs does: refill the list, redraw it in place, and send Esc once it
+    // As deleting catalogs does: refill the list, redraw it in place, and close it once it
     // has nothing left.
     ASSERT_TRUE(menu.fill_long_menu("Delete", "A\nB\nC\n"));
     std::string remaining = "A\nB\nC\n";
@@ -200,7 +200,7 @@ TEST_F(PulldownMenuTest, TheShellMayRefillRedrawAndCloseTheListFromItsCallback) 
         remaining.erase(0, item.size() + 1);
         ASSERT_TRUE(menu.fill_long_menu("Delete", remaining));
         if (menu.long_menu_count("Delete") == 0)
-            menu.pulldown_key(escape);
+            menu.close_innermost_menu();
         else
             menu.redraw_long_menu("Delete");
     };
