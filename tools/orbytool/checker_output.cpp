@@ -1,17 +1,20 @@
 // Input and fault reports of the checking subcommands.
 #include "checker_output.h"
 
+#include "check_report.h"
+
 #include "platform/base/cp437.h"
 #include "platform/base/tokenizer.h"
 #include "platform/base/message_table.h"
+#include "platform/storage/file_services.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
-#include <iterator>
 #include <sstream>
+#include <unistd.h>
 
 namespace orbytool {
 
@@ -25,14 +28,22 @@ std::optional<std::string> read_input(const std::string& path) {
         }
         return bytes.str();
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::cerr << "orbytool: cannot read " << path << ": " << std::strerror(errno) << "\n";
-        return std::nullopt;
+    // Plain reads, so that a folder or a file the kernel will not hand over is an errno to
+    // report (the path is taken as the shell gave it, without ORBY's drive letters).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes;
+    int error = fd < 0 ? errno : 0;
+    std::array<char, 65536> buffer{};
+    while (error == 0) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) break;
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
     }
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        std::cerr << "orbytool: cannot read " << path << "\n";
+    if (fd >= 0) ::close(fd);
+    if (error != 0) {
+        report_database_error(path, orby::files::file_error_number(error, path));
         return std::nullopt;
     }
     return bytes;

@@ -14,8 +14,8 @@
 
 namespace orbytool {
 
-// The bytes of the file at path, or of standard input when path is empty; nothing (after
-// saying why on standard error) when they cannot be read.
+// The bytes of the file at path, or of standard input when path is empty; nothing when they
+// cannot be read (a folder, a missing or refused file), after one "FILE:1:1: error N:" line.
 std::optional<std::string> read_input(const std::string& path);
 
 // 1-based line and column of a character offset; an offset past the end is on the last line.
