@@ -2,6 +2,7 @@
 #include "shell/settings.h"
 
 #include "platform/base/platform_error.h"
+#include "platform/storage/file_services.h"
 #include "platform/storage/record_file.h"
 
 #include <array>
@@ -74,7 +75,9 @@ std::optional<T> take_first(std::vector<ConfigRecord>& records) {
 void Settings::load_settings(const std::string& path) {
     std::vector<TextRecord> records;
     try {
-        records = load_record_file(path);
+        const auto text = files::read_file_up_to(path, largest_file);
+        if (!text) return;  // far larger than ORBY ever writes: damaged, so the defaults apply
+        records = parse_records(*text);
     } catch (const PlatformError&) {
         return;  // no file, or unreadable: the defaults apply
     }
@@ -92,10 +95,19 @@ StartWindowColors Settings::take_window_colors() {
 }
 
 void Settings::restore_menu_states() {
-    while (auto state = take_first<StartMenuState>(configuration)) {
-        if (!menus_.set_short_menu_item(state->menu, state->item)) continue;
-        if (state->menu == "Keyboard") choose_layout(state->item);
+    // One pass in file order; the records are taken out together afterwards, since removing
+    // each from the front of the store as it is applied would cost a pass per record.
+    std::optional<std::string> layout_loaded;
+    for (const ConfigRecord& record : configuration) {
+        const auto* state = std::get_if<StartMenuState>(&record);
+        if (!state || !menus_.set_short_menu_item(state->menu, state->item)) continue;
+        // The same layout again would load the same file again, to the same effect.
+        if (state->menu == "Keyboard" && layout_loaded != state->item) {
+            choose_layout(state->item);
+            layout_loaded = state->item;
+        }
     }
+    std::erase_if(configuration, [](const ConfigRecord& record) { return std::holds_alternative<StartMenuState>(record); });
 }
 
 void Settings::choose_layout(const std::string& item) {

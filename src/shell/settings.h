@@ -9,6 +9,7 @@
 #include "tui/pulldown_menu.h"
 #include "tui/window_manager.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -38,13 +39,15 @@ using ConfigRecord = std::variant<StartWindowColors, StartMenuColors, StartMenuS
 class Settings {
 public:
     static constexpr const char* file_name = "ORBY.CFG";
+    // A Quit writes about a dozen short lines; a file beyond this is damaged, not settings.
+    static constexpr std::size_t largest_file = 64 * 1024;
 
     Settings(PulldownMenu& menus, WindowManager& windows, KeyReader& keys,
              std::vector<std::filesystem::path> layout_folders)
         : menus_(menus), windows_(windows), keys_(keys), layout_folders_(std::move(layout_folders)) {}
 
     // Reads the configuration records; a missing or damaged file gives what it holds up to its
-    // first bad record, without a message.
+    // first bad record, without a message. A file larger than largest_file gives nothing.
     void load_settings(const std::string& path);
     StartMenuColors take_menu_colors();
     StartWindowColors take_window_colors();

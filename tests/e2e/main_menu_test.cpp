@@ -181,6 +181,19 @@ TEST_F(MainMenuTest, DamagedSettingsFileGivesWhatItHoldsBeforeTheDamage) {
     EXPECT_EQ(orby.attribute_at(1, 12), menu_hot_letter);
 }
 
+TEST_F(MainMenuTest, ASettingsFileFarLargerThanOrbyWritesIsTakenAsDamaged) {
+    // Well-formed records, but hundreds of times more than a Quit ever writes: the defaults
+    // apply, and the next Quit writes a file of the usual size.
+    std::string huge = "start_window_colors(30,31)\nstart_menu_colors(7,7,30,112)\n";
+    while (huge.size() < 2'000'000) huge += "start_menu_state(\"File\",\"cOpy\")\n";
+    orby.write("ORBY.CFG", huge);
+    orby.start();
+    EXPECT_EQ(orby.attribute_at(1, 12), menu_hot_letter);
+    EXPECT_EQ(orby.attribute_at(10, 40), 7);
+    orby.type("q Enter");
+    EXPECT_LT(orby.read("ORBY.CFG").size(), 1000u);
+}
+
 TEST_F(MainMenuTest, ChoosingAKeyboardLayoutShowsItAndClosesTheDropDown) {
     orby.type("y k m");
     EXPECT_EQ(orby.text_at(4, 11, 22), "Keyboard     : Multima");  // the value column is 9 wide

@@ -6,6 +6,7 @@
 #include "platform/base/platform_error.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -132,7 +133,8 @@ std::string from_host(const std::string& host) {
     return text ? *text : host;
 }
 
-std::string read_descriptor(int fd, const std::string& host) {
+// Everything the descriptor gives, or nothing as soon as it gives more than max_bytes.
+std::optional<std::string> read_descriptor(int fd, const std::string& host, std::size_t max_bytes) {
     std::string contents;
     std::array<char, 65536> buffer{};
     for (;;) {
@@ -142,6 +144,7 @@ std::string read_descriptor(int fd, const std::string& host) {
             fail(errno, host, "read");
         }
         if (got == 0) return contents;
+        if (static_cast<std::size_t>(got) > max_bytes - contents.size()) return std::nullopt;
         contents.append(buffer.data(), static_cast<std::size_t>(got));
     }
 }
@@ -249,7 +252,18 @@ std::string read_file(std::string_view path) {
     const std::string host = host_path(path);
     Descriptor fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) fail(errno, host, "open");
-    return read_descriptor(fd.get(), host);
+    return *read_descriptor(fd.get(), host, std::string().max_size());
+}
+
+std::optional<std::string> read_file_up_to(std::string_view path, std::size_t max_bytes) {
+    const std::string host = host_path(path);
+    Descriptor fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail(errno, host, "open");
+    struct stat info {};
+    // A regular file says its size up front: one far too large is not read at all.
+    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > max_bytes)
+        return std::nullopt;
+    return read_descriptor(fd.get(), host, max_bytes);
 }
 
 void write_file(std::string_view path, std::string_view contents) {

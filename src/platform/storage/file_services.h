@@ -13,6 +13,8 @@
 // disk). Questions with a yes/no answer (file_exists) never throw.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,10 @@ bool directory_exists(std::string_view path);
 
 // The whole contents of a file, byte for byte.
 std::string read_file(std::string_view path);
+
+// The same for a file that should be small: nothing, without reading it all, when it holds
+// more than max_bytes.
+std::optional<std::string> read_file_up_to(std::string_view path, std::size_t max_bytes);
 
 // Replaces the file's contents atomically: a crash leaves either the old file or the new one,
 // never a mixture. The data reaches the disk (fsync) before the file takes the name.
