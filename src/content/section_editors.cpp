@@ -60,6 +60,9 @@ std::optional<std::string> SectionEditors::current_section_editor() const {
 bool SectionEditors::section_editor_key(const std::string& key, int code) {
     auto id = edit_object(key);
     if (!id) return false;
+    // While the editor's own Find or Replace prompt waits for its answer, Esc cancels it and
+    // F10 answers it; the editor service takes them then, and only then.
+    if ((code == key::escape || code == key::accept) && editors_.send_key(*id, code)) return true;
     if (code == key::escape) {
         if (!store_text(key)) return true;  // the editor stays open, showing why
         objects_.pop_object(ObjectKind::s_editor);

@@ -152,6 +152,49 @@ TEST_F(CatalogWritingTest, ProductsTheStoreRefusesStayInTheEditorAndNoneIsStored
     EXPECT_EQ(orby.row(4).find("Please wait"), std::string::npos);
 }
 
+TEST_F(CatalogWritingTest, EscAtAFindPromptCancelsThePromptOnly) {
+    create("SHOP");
+    orby.type("Esc c c");
+    orby.type_text("Tools");
+    orby.type("Esc");
+    struct Case {
+        const char* open;    // the keys that open the editor
+        const char* prompt;  // the keys that open the editor's own prompt
+        const char* text;
+    };
+    const Case cases[] = {
+        {"t", "Ctrl-Q Ctrl-F", "Hardware"},        // Title, Find
+        {"t", "Ctrl-Q Ctrl-A", "Hardware"},        // Title, Replace
+        {"p Enter", "Ctrl-Q Ctrl-F", ">Saw $8"},  // Product Entry, Find
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.open) + " / " + c.prompt);
+        orby.type(c.open);
+        orby.type("Ctrl-PgDn");
+        for (int i = 0; i < 20; ++i) orby.type("Backspace");
+        orby.type_text(c.text);
+        orby.type(c.prompt);
+        orby.type_text("x");
+        orby.type("Esc");
+        EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_editor);
+        const auto id = orby.app().editors().active();
+        ASSERT_TRUE(id);
+        EXPECT_EQ(orby.app().editors().status(*id)->text, c.text);
+        EXPECT_EQ(screen_text().find("Find:"), std::string::npos);  // the prompt is gone
+        EXPECT_EQ(products_in("Tools"), 0);
+        EXPECT_EQ(orby.app().store().get_system_value("Title").value_or(""), "");
+        // Esc with no prompt open leaves the editor, storing the text as always.
+        orby.type("Esc");
+        EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+        if (std::string(c.open) == "t") {
+            EXPECT_EQ(orby.app().store().get_system_value("Title"), c.text);
+            orby.app().store().set_system_value("Title", "");
+        } else {
+            EXPECT_EQ(products_in("Tools"), 1);
+        }
+    }
+}
+
 TEST_F(CatalogWritingTest, TaxScriptFaultThenSuccess) {
     create("SHOP");
     orby.type("Esc i t");
