@@ -3,7 +3,7 @@
 set -eu
 packages="build-essential cmake ninja-build pkg-config libsqlite3-dev libncurses-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev tmux
-  clang libclang-rt-14-dev sqlite3"
+  clang libclang-rt-dev sqlite3"
 missing=""
 for package in $packages; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Sets up, builds and runs every test: once with warnings as errors, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: once built by g++ with warnings as errors, once built
+# by clang (warnings as errors too) under AddressSanitizer and UndefinedBehaviorSanitizer, so
+# that both compilers stay clean and the sanitizers run on every change.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -15,5 +16,6 @@ run_suite() {
 
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBY_TESTS=ON -DORBY_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DORBY_SANITIZE=ON -DORBY_TESTS=ON -DORBY_BENCH=OFF
+  run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DORBY_SANITIZE=ON -DORBY_TESTS=ON -DORBY_BENCH=OFF \
+  -DCMAKE_CXX_COMPILER=clang++
 echo "All tests passed."
