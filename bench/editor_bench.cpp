@@ -61,7 +61,7 @@ int main() {
     orby::EditObjectSpec spec;
     spec.text = text;
     spec.cursor = text.size() / 2;
-    spec.option2 = true;  // word wrap on, as in Product Entry
+    spec.word_wrap = true;  // word wrap on, as in Product Entry
     const auto open_start = Clock::now();
     const int id = editors.open(spec);
     const double open = seconds_since(open_start);
@@ -91,7 +91,7 @@ int main() {
     // scrolls sideways with every key.
     spec.text = std::string(text.size(), 'x');
     spec.cursor = spec.text.size();
-    spec.option2 = false;
+    spec.word_wrap = false;
     const int line_id = editors.open(spec);
     const double long_line = best_per_operation(keys, [&] {
         for (int i = 0; i < keys; ++i) editors.send_key(line_id, 'y');

@@ -19,11 +19,10 @@ bool holds_a_token(std::string_view text) {
 
 }  // namespace
 
-void SectionEditors::define_section_editor(const std::string& key, int column, int row, int width, int height,
-                                           std::string_view border, const std::string& scheme, int option1,
-                                           int option2, const std::string& help_file) {
-    windows_.define_window(key, width, height, border, "", centred_title, scheme);
-    editor_permanent_data.insert(editor_permanent_data.begin(), {key, column, row, help_file, option1, option2});
+void SectionEditors::define_section_editor(const SectionEditorSpec& spec) {
+    windows_.define_window(spec.key, spec.width, spec.height, spec.border, "", centred_title, spec.scheme);
+    editor_permanent_data.insert(editor_permanent_data.begin(),
+                                 {spec.key, spec.column, spec.row, spec.help_file, spec.auto_indent, spec.word_wrap});
 }
 
 bool SectionEditors::open_section_editor(const std::string& key, const std::string& header) {
@@ -44,9 +43,9 @@ bool SectionEditors::open_section_editor(const std::string& key, const std::stri
     spec.text = std::move(*text);
     spec.left_header = header;
     spec.help_file = data->help_file;
-    spec.option1 = data->option1 != 0;
+    spec.auto_indent = data->auto_indent;
     spec.insert = true;
-    spec.option2 = data->option2 != 0;
+    spec.word_wrap = data->word_wrap;
     spec.header_line = true;
     editor_id.push_back({key, editors_.open(spec)});
     return true;
@@ -159,9 +158,9 @@ bool SectionEditors::accept_products(const std::string& key) {
     EditObjectSpec spec;
     spec.left_header = category;
     spec.help_file = data->help_file;
-    spec.option1 = data->option1 != 0;
+    spec.auto_indent = data->auto_indent;
     spec.insert = true;
-    spec.option2 = data->option2 != 0;
+    spec.word_wrap = data->word_wrap;
     windows_.clear_named_window(key);
     editor_id.push_back({key, editors_.open(spec)});
     host_.hide_wait();
@@ -190,9 +189,9 @@ void SectionEditors::show_message_at(const std::string& key, const std::string& 
     spec.message = message;
     spec.cursor = position;
     spec.help_file = data ? data->help_file : "";
-    spec.option1 = status.option1;
+    spec.auto_indent = status.auto_indent;
     spec.insert = status.insert;
-    spec.option2 = status.option2;
+    spec.word_wrap = status.word_wrap;
     windows_.select_window(key);
     windows_.clear_named_window(key);
     editor_id.push_back({key, editors_.open(spec)});

@@ -38,6 +38,20 @@ public:
     virtual bool revised_product_stored(const ProductLine& product) = 0;
 };
 
+// How one section editor looks and behaves; defined once at start-up.
+struct SectionEditorSpec {
+    std::string key;  // the section it edits, or "product_entry" / "revise"
+    int column = 0;   // the window's top-left corner on the screen
+    int row = 0;
+    int width = 80;
+    int height = 18;
+    std::string_view border = single_border;
+    std::string scheme = "Window";
+    bool auto_indent = false;
+    bool word_wrap = false;
+    std::string help_file;  // shown by F1 in the editor
+};
+
 class SectionEditors {
 public:
     SectionEditors(WindowManager& windows, EditorService& editors, ObjectStack& objects, CatalogStore& store,
@@ -45,9 +59,7 @@ public:
         : windows_(windows), editors_(editors), objects_(objects), store_(store), products_(products),
           scripts_(scripts), host_(host) {}
 
-    void define_section_editor(const std::string& key, int column, int row, int width, int height,
-                               std::string_view border, const std::string& scheme, int option1, int option2,
-                               const std::string& help_file);
+    void define_section_editor(const SectionEditorSpec& spec);
     // Opens the editor of a section; false (after message 3030) when no catalog is open.
     bool open_section_editor(const std::string& key, const std::string& header);
     std::optional<std::string> current_section_editor() const;
@@ -59,8 +71,8 @@ private:
         int column;
         int row;
         std::string help_file;
-        int option1;
-        int option2;
+        bool auto_indent;
+        bool word_wrap;
     };
     struct OpenEditor {
         std::string key;

@@ -58,23 +58,24 @@ bool Application::start_up() {
 }
 
 void Application::define_editors() {
-    struct Editor {
-        const char* key;
-        int column, row, width, height, option2;
-        const char* help_file;
+    // The texts that are read as prose wrap as they are typed; scripts, lists and the title
+    // page are laid out line by line by the merchant.
+    const SectionEditorSpec editors[] = {
+        {.key = "Title", .column = 0, .row = 4, .width = 59, .height = 17, .help_file = "TITLE.HLP"},
+        {.key = "Categories", .column = 20, .row = 5, .width = 25, .height = 19, .help_file = "CATEGORY.HLP"},
+        {.key = "News", .column = 0, .row = 8, .width = 80, .height = 16, .word_wrap = true, .help_file = "NEWS.HLP"},
+        {.key = "product_entry", .column = 0, .row = 6, .width = 80, .height = 18, .word_wrap = true,
+         .help_file = "PRODUCT.HLP"},
+        {.key = "revise", .column = 0, .row = 6, .width = 80, .height = 16, .word_wrap = true,
+         .help_file = "REVISE.HLP"},
+        {.key = "Letter Head", .column = 0, .row = 4, .width = 68, .height = 17, .help_file = "LETTER.HLP"},
+        {.key = "Footer", .column = 0, .row = 5, .width = 68, .height = 6, .word_wrap = true, .help_file = "FOOTER.HLP"},
+        {.key = "Tax", .column = 0, .row = 6, .width = 80, .height = 18, .help_file = "TAX.HLP"},
+        {.key = "Shipping", .column = 0, .row = 7, .width = 80, .height = 17, .help_file = "SHIPPING.HLP"},
+        {.key = "Payment", .column = 31, .row = 8, .width = 25, .height = 16, .help_file = "PAYMENT.HLP"},
     };
-    const Editor editors[] = {
-        {"Title", 0, 4, 59, 17, 0, "TITLE.HLP"},          {"Categories", 20, 5, 25, 19, 0, "CATEGORY.HLP"},
-        {"News", 0, 8, 80, 16, 1, "NEWS.HLP"},            {"product_entry", 0, 6, 80, 18, 1, "PRODUCT.HLP"},
-        {"revise", 0, 6, 80, 16, 1, "REVISE.HLP"},        {"Letter Head", 0, 4, 68, 17, 0, "LETTER.HLP"},
-        {"Footer", 0, 5, 68, 6, 1, "FOOTER.HLP"},         {"Tax", 0, 6, 80, 18, 0, "TAX.HLP"},
-        {"Shipping", 0, 7, 80, 17, 0, "SHIPPING.HLP"},    {"Payment", 31, 8, 25, 16, 0, "PAYMENT.HLP"},
-    };
-    for (const Editor& e : editors) {
-        sections_.define_section_editor(e.key, e.column, e.row, e.width, e.height, single_border, "Window", 0,
-                                        e.option2, e.help_file);
-        if (std::string_view(e.key) == "product_entry") products_.set_maximum_line_item_length(standard_line_item_length);
-    }
+    for (const SectionEditorSpec& editor : editors) sections_.define_section_editor(editor);
+    products_.set_maximum_line_item_length(standard_line_item_length);
 }
 
 void Application::define_dialogs() {

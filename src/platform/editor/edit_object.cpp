@@ -27,9 +27,9 @@ EditObject::EditObject(Screen& screen, int window, const EditObjectSpec& spec, c
       message_(spec.message),
       help_file_(spec.help_file),
       editing_allowed_(spec.editing_allowed),
-      option1_(spec.option1),
+      auto_indent_(spec.auto_indent),
       insert_(spec.insert),
-      option2_(spec.option2),
+      word_wrap_(spec.word_wrap),
       header_line_(spec.header_line) {
     measure();
     move_to(spec.cursor);
@@ -39,9 +39,9 @@ EditObject::EditObject(Screen& screen, int window, const EditObjectSpec& spec, c
 EditStatus EditObject::status() const {
     EditStatus status;
     status.text = buffer_.text();
-    status.option1 = option1_;
+    status.auto_indent = auto_indent_;
     status.insert = insert_;
-    status.option2 = option2_;
+    status.word_wrap = word_wrap_;
     status.cursor = cursor_.offset;
     status.line = cursor_.line;
     status.column = cursor_.offset - cursor_.line_start;
@@ -127,7 +127,7 @@ bool EditObject::type_character(char character) {
     move_to(at + 1);
     last_typed_ = character;
     last_edit_end_ = at + 1;
-    if (option2_ && character != '\t') wrap_typed_line();
+    if (word_wrap_ && character != '\t') wrap_typed_line();
     return true;
 }
 
@@ -135,7 +135,7 @@ bool EditObject::split_line(bool move_cursor) {
     if (!editing_allowed_) return false;
     const std::size_t at = cursor_.offset;
     std::string inserted = "\n";
-    if (option1_ && move_cursor) {
+    if (auto_indent_ && move_cursor) {
         std::size_t end = cursor_.line_start;
         while (end < at && (buffer_.at(end) == ' ' || buffer_.at(end) == '\t')) ++end;
         inserted += buffer_.substr(cursor_.line_start, end - cursor_.line_start);

@@ -29,18 +29,18 @@ struct EditObjectSpec {
     std::size_t cursor = 0;      // character offset; past the end means the end
     std::string help_file;       // handed to the help hook on F1
     bool editing_allowed = true; // false: the text can be read, searched and marked, not changed
-    bool option1 = false;        // auto-indent: a new line starts with the blanks of the one above
+    bool auto_indent = false;     // a new line starts with the blanks of the one above
     bool insert = true;          // insert mode; false: typing overwrites
-    bool option2 = false;        // word wrap: typed text breaks at the window's right margin
+    bool word_wrap = false;       // typed text breaks at the window's right margin
     bool header_line = true;     // the last flag: a header line above the text
 };
 
 // What the owner reads back: the text and the options as the user left them.
 struct EditStatus {
     std::string text;
-    bool option1 = false;
+    bool auto_indent = false;
     bool insert = true;
-    bool option2 = false;
+    bool word_wrap = false;
     std::size_t cursor = 0;
     std::size_t line = 0;    // 0-based line of the cursor
     std::size_t column = 0;  // 0-based character column of the cursor in its line
@@ -133,9 +133,9 @@ private:
     std::string notice_;  // a passing message ("Not found"), gone at the next key
     std::string help_file_;
     bool editing_allowed_;
-    bool option1_;
+    bool auto_indent_;
     bool insert_;
-    bool option2_;
+    bool word_wrap_;
     bool header_line_;
 
     Place cursor_;

@@ -27,7 +27,7 @@ TEST(EditorTest, LinesAndRowsStayTrueUnderMixedEditing) {
     for (const bool wrap : {false, true}) {
         std::mt19937 random(wrap ? 7 : 11);
         EditObjectSpec spec = Editor::spec_of("first line\nsecond\n\nfourth line is long\nfifth", 12);
-        spec.option2 = wrap;
+        spec.word_wrap = wrap;
         // A header line, six text rows of twelve columns, the last of them given up to the
         // message line while a notice shows: rows 1 to 5 always hold text.
         Editor editor(spec, 9, 14);

@@ -188,7 +188,7 @@ TEST(EditorTest, ANarrowWindowScrollsLongLinesSideways) {
 
 TEST(EditorTest, WordWrapBreaksTypedTextAtTheMargin) {
     EditObjectSpec spec = Editor::spec_of("", 0);
-    spec.option2 = true;
+    spec.word_wrap = true;
     spec.header_line = false;
     Editor editor(spec, 4, 22);  // 20 columns
     editor.send(typed("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii"));
@@ -201,7 +201,7 @@ TEST(EditorTest, WordWrapBreaksTypedTextAtTheMargin) {
 
 TEST(EditorTest, AutoIndentKeepsTheBlanksOfTheLineAbove) {
     EditObjectSpec spec = Editor::spec_of("  ab", 4);
-    spec.option1 = true;
+    spec.auto_indent = true;
     Editor editor(spec);
     editor.send(typed("\ncd"));
     EXPECT_EQ(editor.text(), "  ab\n  cd");
@@ -346,7 +346,7 @@ TEST(EditorTest, ReadOnlyTextMovesButNeverChanges) {
     EditObjectSpec spec = Editor::spec_of("Use cursor keys.\nsecond", 0);
     spec.editing_allowed = false;
     spec.insert = false;
-    spec.option2 = true;
+    spec.word_wrap = true;
     Editor editor(spec);
     for (int code : Keys{'x', key::enter, key::backspace, key::delete_char, key::delete_line, key::new_line,
                          key::tab, key::undo, key::find_replace})
@@ -357,8 +357,8 @@ TEST(EditorTest, ReadOnlyTextMovesButNeverChanges) {
     EXPECT_EQ(editor.text(), "Use cursor keys.\nsecond");
     const auto status = *editor.editors.status(editor.id);
     EXPECT_FALSE(status.insert);
-    EXPECT_TRUE(status.option2);
-    EXPECT_FALSE(status.option1);
+    EXPECT_TRUE(status.word_wrap);
+    EXPECT_FALSE(status.auto_indent);
 }
 
 TEST(EditorTest, HelpKeyGoesToTheHook) {
