@@ -127,7 +127,7 @@ void DatabaseService::create_database(int selector, std::string_view file, Place
     databases_.emplace(selector, std::move(open));
 }
 
-void DatabaseService::open_existing(int selector, std::string_view file, Place place, bool check) {
+void DatabaseService::open_existing(int selector, std::string_view file, Place place, OpenCheck check) {
     const std::string host = prepare_file(selector, file, place);
     if (place == Place::in_memory) throw PlatformError(message::cannot_open, "nothing to open in memory");
     OpenDatabase open;
@@ -135,16 +135,21 @@ void DatabaseService::open_existing(int selector, std::string_view file, Place p
     refuse_if_open(open.identity, file);
     require_folder(host);
     if (!host_exists(host)) throw PlatformError(message::cannot_open, "no file " + host);
-    open.file = DatabaseFile::open(host, check);
+    open.file = check == OpenCheck::read_only ? DatabaseFile::open_read_only(host)
+                                              : DatabaseFile::open(host, check == OpenCheck::checked);
     databases_.emplace(selector, std::move(open));
 }
 
 void DatabaseService::open_database(int selector, std::string_view file, Place place) {
-    open_existing(selector, file, place, true);
+    open_existing(selector, file, place, OpenCheck::checked);
+}
+
+void DatabaseService::open_database_read_only(int selector, std::string_view file) {
+    open_existing(selector, file, Place::in_file, OpenCheck::read_only);
 }
 
 void DatabaseService::open_invalid_database(int selector, std::string_view file, Place place) {
-    open_existing(selector, file, place, false);
+    open_existing(selector, file, place, OpenCheck::unchecked);
 }
 
 void DatabaseService::copy_database(int selector, std::string_view file) {

@@ -57,6 +57,9 @@ public:
     // An existing database: 1315 missing file, 1302 already open, 1303 not a database of
     // ORBY's, 1317 failing the integrity check, 7032 held by another process.
     void open_database(int selector, std::string_view file, Place place);
+    // The same, for reading only: the file is never written, locked or journalled, so a copy
+    // on a write-protected medium opens too and every write to it fails.
+    void open_database_read_only(int selector, std::string_view file);
     // The same without the integrity check: for recovery only.
     void open_invalid_database(int selector, std::string_view file, Place place);
     // Writes what the open database holds (or, for a damaged one, all that can still be read)
@@ -139,7 +142,8 @@ private:
     void refuse_if_open(const std::string& identity, std::string_view file) const;
     std::string prepare_file(int selector, std::string_view file, Place place) const;
     void drop_lost_trees(int database);
-    void open_existing(int selector, std::string_view file, Place place, bool check);
+    enum class OpenCheck { checked, unchecked, read_only };
+    void open_existing(int selector, std::string_view file, Place place, OpenCheck check);
 
     std::map<int, OpenDatabase> databases_;
     std::map<int, OpenTree> trees_;

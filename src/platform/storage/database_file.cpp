@@ -27,11 +27,12 @@ PRAGMA user_version = 1;
 
 }  // namespace
 
-DatabaseFile::DatabaseFile(const std::string& host_path, bool create, bool in_memory)
-    : connection_(host_path, create, in_memory) {}
+DatabaseFile::DatabaseFile(const std::string& host_path, sqlite::Connection::Mode mode)
+    : connection_(host_path, mode) {}
 
 std::unique_ptr<DatabaseFile> DatabaseFile::create(const std::string& host_path, bool in_memory) {
-    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, true, in_memory));
+    using Mode = sqlite::Connection::Mode;
+    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, in_memory ? Mode::memory : Mode::create));
     file->configure();
     file->lock();
     file->create_schema();
@@ -39,11 +40,23 @@ std::unique_ptr<DatabaseFile> DatabaseFile::create(const std::string& host_path,
 }
 
 std::unique_ptr<DatabaseFile> DatabaseFile::open(const std::string& host_path, bool check) {
-    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, false, false));
+    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, sqlite::Connection::Mode::read_write));
     file->configure();
     file->lock();
     file->check_schema();
     if (check) file->check_integrity();
+    return file;
+}
+
+std::unique_ptr<DatabaseFile> DatabaseFile::open_read_only(const std::string& host_path) {
+    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, sqlite::Connection::Mode::read_only));
+    // No journal mode, lock or other setting that would have to touch the file: a reader of a
+    // distributed copy (perhaps on a write-protected disk) never changes a byte of it.
+    file->connection_.execute("PRAGMA query_only = ON");
+    file->connection_.execute("PRAGMA cell_size_check = ON");
+    file->connection_.execute("PRAGMA cache_size = -16000");
+    file->check_schema();
+    file->check_integrity();
     return file;
 }
 

@@ -49,9 +49,11 @@ private:
 
 class Connection {
 public:
-    // Opens host_path; create makes the file when missing. memory opens a private in-memory
-    // database instead.
-    Connection(const std::string& host_path, bool create, bool memory = false);
+    enum class Mode { read_write, create, memory, read_only };
+
+    // Opens host_path: read_write needs the file, create makes it when missing, memory opens a
+    // private in-memory database instead, read_only can never change the file.
+    Connection(const std::string& host_path, Mode mode);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -211,6 +212,39 @@ TEST_F(DatabaseTest, OpeningReportsEachFaultByItsNumber) {
 
     db.delete_database(file("SHOP.DBA"), Place::in_file);
     EXPECT_EQ(error_of([&] { db.open_database(3, file("SHOP.DBA"), Place::in_file); }), message::cannot_open);
+}
+
+// A reader of a distributed copy: the file is read but never written, not even on a
+// write-protected medium, and two readers may share it.
+TEST_F(DatabaseTest, ReadOnlyOpeningNeverChangesTheFile) {
+    db.create_database(3, file("SHOP.DAT"), Place::in_file);
+    const int tree = db.create_tree(3, "Tools", 5, 4);
+    db.key_insert(tree, "0", db.append_record(3, "Tools", Term("hammer")));
+    db.close_database(3);
+    const auto bytes = [&] {
+        std::ifstream in(file("SHOP.DAT"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    std::filesystem::permissions(file("SHOP.DAT"), std::filesystem::perms::owner_read);
+
+    DatabaseService second;
+    db.open_database_read_only(3, file("SHOP.DAT"));
+    second.open_database_read_only(3, file("SHOP.DAT"));
+    const int reading = db.open_tree(3, "Tools");
+    ASSERT_TRUE(db.key_search(reading, "0"));
+    EXPECT_EQ(db.read_record(3, *db.key_search(reading, "0")), Term("hammer"));
+    EXPECT_NE(error_of([&] { db.append_record(3, "Tools", Term("saw")); }), 0);
+    db.rollback_pending();
+    db.close_database(3);
+    second.close_database(3);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(std::filesystem::exists(file("SHOP.DAT-journal")));
+
+    EXPECT_EQ(error_of([&] { db.open_database_read_only(3, file("NONE.DAT")); }), message::cannot_open);
+    std::ofstream(file("TEXT.DAT")) << "just some text, long enough to be more than a header of a database file\n";
+    EXPECT_EQ(error_of([&] { db.open_database_read_only(3, file("TEXT.DAT")); }), message::invalid_database);
+    EXPECT_FALSE(db.is_open(3));
 }
 
 TEST_F(DatabaseTest, CopyHoldsTheSameChainsTreesAndReferences) {
