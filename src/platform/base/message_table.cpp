@@ -10,7 +10,7 @@
 namespace orby {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 46> messages = {{
+constexpr std::array<std::pair<int, std::string_view>, 50> messages = {{
     {10, "Check printer."},
     {1112, "Not enough disk space."},
     {1301, "Overflow in Expanded Memory System."},
@@ -55,6 +55,11 @@ constexpr std::array<std::pair<int, std::string_view>, 46> messages = {{
     {3031, "You must first define categories"},
     // Not in the classic table: a category named like a chain the catalog keeps for itself.
     {3032, "This category name is reserved."},
+    // The catalog program's own, for the customer reading a master copy.
+    {4001, "The catalog's data file is missing."},
+    {4002, "This is not a catalog's data file."},
+    {4003, "The catalog's data file is damaged."},
+    {4004, "The quantity must be a number from 0 to 9999."},
     {7003, "Path not found."},
     {7021, "Drive is not ready."},
     {7032, "Sharing violation."},
