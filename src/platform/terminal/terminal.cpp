@@ -5,6 +5,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/base/platform_error.h"
 #include "platform/terminal/screen.h"
+#include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_signals.h"
 
 #include <algorithm>
@@ -35,8 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 // PC colour numbers (blue is 1, red 4) in the terminal's ANSI order (red is 1, blue 4).
 constexpr std::array<short, 8> ansi_of_pc = {0, 4, 2, 6, 1, 5, 3, 7};
-
-enum class ColourMode { sixteen, eight, monochrome };
 
 // Colour pair of a PC foreground and background. Pair 0 cannot be redefined, so it is made
 // light grey on black (the PC's attribute 7) and swaps places with black on black.
@@ -136,7 +135,7 @@ struct Terminal::State {
     KeyDecoder decoder;
     Clock::time_point last_input{};
 
-    ColourMode colour_mode = ColourMode::monochrome;
+    ColourDepth colour_depth = ColourDepth::none;
     std::array<wchar_t, 256> glyphs{};
 
     // The last model presented, and what of it the terminal shows.
@@ -256,15 +255,15 @@ void Terminal::State::take_over() {
 }
 
 void Terminal::State::set_up_colours() {
-    colour_mode = ColourMode::monochrome;
+    colour_depth = ColourDepth::none;
     if (!has_colors()) return;
     start_color();
     int foregrounds = 0;
     if (COLORS >= 16 && COLOR_PAIRS >= 128) {
-        colour_mode = ColourMode::sixteen;
+        colour_depth = ColourDepth::sixteen;
         foregrounds = 16;
     } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-        colour_mode = ColourMode::eight;  // bright foregrounds become bold
+        colour_depth = ColourDepth::eight;  // bright foregrounds become bold
         foregrounds = 8;
     } else {
         return;
@@ -314,21 +313,14 @@ void Terminal::State::set_cursor_mode(int mode) {
 }
 
 void Terminal::State::put_cell(int row, int column, Cell cell) {
-    const int foreground = cell.attribute & 0x0F;
-    const int background = (cell.attribute >> 4) & 0x07;
-    attr_t attributes = (cell.attribute & blink_bit) ? A_BLINK : A_NORMAL;
+    const TerminalColours colours = terminal_colours(cell.attribute, colour_depth);
+    attr_t attributes = A_NORMAL;
+    if (colours.blink) attributes |= A_BLINK;
+    if (colours.bold) attributes |= A_BOLD;
+    if (colours.reverse) attributes |= A_REVERSE;
     short pair = 0;
-    switch (colour_mode) {
-    case ColourMode::sixteen: pair = pair_number(foreground, background, 16); break;
-    case ColourMode::eight:
-        pair = pair_number(foreground & 7, background, 8);
-        if (foreground >= 8) attributes |= A_BOLD;
-        break;
-    case ColourMode::monochrome:
-        if (background != 0) attributes |= A_REVERSE;
-        if (foreground >= 8) attributes |= A_BOLD;
-        break;
-    }
+    if (colour_depth == ColourDepth::sixteen) pair = pair_number(colours.foreground, colours.background, 16);
+    if (colour_depth == ColourDepth::eight) pair = pair_number(colours.foreground, colours.background, 8);
     const wchar_t text[2] = {glyphs[cell.character], L'\0'};
     cchar_t wide{};
     setcchar(&wide, text, attributes, pair, nullptr);
