@@ -1,7 +1,8 @@
 // The kinds of UI object that can own the keyboard, and the stack that says which one is in
 // front. Every object pushes its kind when it opens and pops it when it closes, so the object
 // below gets the keys back. The stack holds kinds only: which editor or field of a kind is
-// meant is the business of the part that owns that kind.
+// meant is the business of the part that owns that kind. `s_color` is the colour selection of
+// the sYstem/Colors commands while the merchant browses colours.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 namespace orby {
 
-enum class ObjectKind { s_pulldn, s_editor, s_help, s_product, s_error, s_edline, s_index };
+enum class ObjectKind { s_pulldn, s_editor, s_help, s_product, s_error, s_edline, s_index, s_color };
 
 class ObjectStack {
 public:
