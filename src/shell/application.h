@@ -20,6 +20,7 @@
 #include "shell/settings.h"
 #include "store/catalog_store.h"
 #include "store/store_feedback.h"
+#include "tui/color_selection.h"
 #include "tui/object_stack.h"
 #include "tui/pulldown_menu.h"
 #include "tui/window_manager.h"
@@ -97,6 +98,8 @@ private:
     void file_copy(const std::string& source);
     void file_delete(const std::string& name);
     void master_directory();
+    // The sYstem/Colors commands: false when the action is not one of the six.
+    bool change_color(std::string_view action);
     // The file name rule: at most eight characters, else message 3020.
     bool accept_file_name(const std::string& name);
 
@@ -117,6 +120,7 @@ private:
     WaitMessage wait_{windows_};
     ErrorWindows errors_{windows_, messages_, wait_, objects_, *this};
     Banner banner_{windows_};
+    ColorSelection color_selection_{screen_, objects_};
     DatabaseService databases_;
     CatalogStore store_{databases_, *this};
     EditorService editors_{screen_};

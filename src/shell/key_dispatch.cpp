@@ -21,6 +21,8 @@ bool Application::dispatch_key(ObjectKind kind, int code) {
     case ObjectKind::s_editor:
         if (auto editor = sections_.current_section_editor()) return sections_.section_editor_key(*editor, code);
         return false;
+    case ObjectKind::s_color:
+        return color_selection_.color_selection_key(code);
     case ObjectKind::s_edline:
         if (auto field = line_inputs_.front_line_input()) return line_inputs_.line_input_key(*field, code);
         return false;

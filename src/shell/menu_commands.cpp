@@ -33,7 +33,7 @@ bool Application::run_menu_command(const std::string& menu, const std::string& a
         }
         return false;  // the master copy comes with its own part of ORBY
     case Command::change_color:
-        return false;  // the colour selection comes with its own part of ORBY
+        return change_color(argument);
     }
     return false;
 }

@@ -1,6 +1,8 @@
 // The menu tree: texts, sizes, positions and relations of every menu.
 #include "shell/menu_tree.h"
 
+#include "shell/keyboard_layouts.h"
+
 namespace orby {
 namespace {
 
@@ -41,7 +43,9 @@ void build_menu_tree(PulldownMenu& menus) {
                               {long_menu("Delete"), 2, 7}});
     for (const char* file_list : {"oPen", "cOpy", "Delete"}) menus.create_pulldown_long_menu(file_list, 10, menu_scheme);
 
-    short_menu_with_children(menus, "sYstem", "Colors\nKeyboard", 9, 24,
+    // The value beside Keyboard is the layout in use; its column fits the longest of them.
+    static_assert(8 + 1 + widest_layout_value() <= 24 - 2, "a layout name overlaps the Keyboard item");
+    short_menu_with_children(menus, "sYstem", "Colors\nKeyboard", widest_layout_value(), 24,
                              {{short_menu("Colors"), 18, 4}, {short_menu("Keyboard"), 20, 5}});
     short_menu_with_children(menus, "Invoicing", "Letter Head\nFooter\nTax\nShipping\nPayment", 13, 13,
                              {{action("Letter Head")}, {action("Footer")}, {action("Tax")}, {action("Shipping")},

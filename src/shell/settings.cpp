@@ -1,44 +1,37 @@
 // ORBY.CFG: reading, applying and writing the settings records.
 #include "shell/settings.h"
 
+#include "shell/keyboard_layouts.h"
+
 #include "platform/base/platform_error.h"
 #include "platform/storage/file_services.h"
 #include "platform/storage/record_file.h"
 
-#include <array>
 #include <optional>
 
 namespace orby {
 namespace {
 
-struct Layout {
-    std::string_view item;
-    std::string_view file;
-    std::string_view shown;
-};
-constexpr std::array<Layout, 3> layouts = {{
-    {"WordStar", "WORDSTAR.CFG", ": WordStar"},
-    {"Multimate", "MULTMATE.CFG", ": Multimate"},
-    {"Sprint", "SPRINT.CFG", ": Sprint"},
-}};
-
-// Attributes are 16-bit integers in the file; anything else is a bad record.
-std::optional<std::vector<int>> integers(const TextRecord& record, std::size_t count) {
-    if (record.fields.size() != count) return std::nullopt;
+// A colour is an attribute byte. A value that is not one (text, a number below 0 or above
+// 255) is read as that value's default, so that one bad colour does not cost the others.
+std::optional<std::vector<int>> attributes(const TextRecord& record, const std::vector<int>& defaults) {
+    if (record.fields.size() != defaults.size()) return std::nullopt;
     std::vector<int> values;
-    for (const RecordField& field : record.fields) {
-        const auto* number = std::get_if<std::int64_t>(&field);
-        if (!number || *number < -32768 || *number > 32767) return std::nullopt;
-        values.push_back(static_cast<int>(*number));
+    for (std::size_t i = 0; i < defaults.size(); ++i) {
+        const auto* number = std::get_if<std::int64_t>(&record.fields[i]);
+        values.push_back(number && *number >= 0 && *number <= 255 ? static_cast<int>(*number) : defaults[i]);
     }
     return values;
 }
 
 std::optional<ConfigRecord> to_config(const TextRecord& record) {
     if (record.name == "start_window_colors") {
-        if (auto v = integers(record, 2)) return StartWindowColors{(*v)[0], (*v)[1]};
+        const StartWindowColors d;
+        if (auto v = attributes(record, {d.text, d.frame})) return StartWindowColors{(*v)[0], (*v)[1]};
     } else if (record.name == "start_menu_colors") {
-        if (auto v = integers(record, 4)) return StartMenuColors{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
+        const StartMenuColors d;
+        if (auto v = attributes(record, {d.text, d.frame, d.hot_letter, d.selection}))
+            return StartMenuColors{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
     } else if (record.name == "start_menu_state" && record.fields.size() == 2) {
         const auto* menu = std::get_if<std::string>(&record.fields[0]);
         const auto* item = std::get_if<std::string>(&record.fields[1]);
@@ -111,7 +104,7 @@ void Settings::restore_menu_states() {
 }
 
 void Settings::choose_layout(const std::string& item) {
-    for (const Layout& layout : layouts) {
+    for (const KeyboardLayout& layout : keyboard_layouts) {
         if (layout.item != item) continue;
         menus_.set_short_menu_value("sYstem", "Keyboard", std::string(layout.shown));
         keys_.set_bindings(KeyBindings::load_layout(layout.file, layout_folders_));

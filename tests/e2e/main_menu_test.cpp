@@ -161,7 +161,7 @@ TEST_F(MainMenuTest, NextStartAppliesTheSavedSettings) {
     EXPECT_EQ(orby.attribute_at(1, 12), 30);  // hot letters in the saved colour
     EXPECT_EQ(orby.attribute_at(10, 40), 30);  // banner in the saved window colour
     orby.type("y");
-    EXPECT_EQ(orby.text_at(4, 11, 22), "Keyboard     : Sprint ");
+    EXPECT_EQ(orby.text_at(4, 11, 22), "Keyboard   : Sprint   ");
     orby.type("Esc f");
     EXPECT_EQ(orby.attribute_at(7, 3), menu_selection);  // cOpy is current in File
     orby.type("Esc q Enter");
@@ -196,7 +196,7 @@ TEST_F(MainMenuTest, ASettingsFileFarLargerThanOrbyWritesIsTakenAsDamaged) {
 
 TEST_F(MainMenuTest, ChoosingAKeyboardLayoutShowsItAndClosesTheDropDown) {
     orby.type("y k m");
-    EXPECT_EQ(orby.text_at(4, 11, 22), "Keyboard     : Multima");  // the value column is 9 wide
+    EXPECT_EQ(orby.text_at(4, 11, 22), "Keyboard   : Multimate");  // the longest value, uncut
     EXPECT_NE(orby.text_at(7, 21, 8), "WordStar");  // the Keyboard drop-down is closed
     EXPECT_EQ(orby.text_at(3, 11, 6), "Colors");    // sYstem is still open
 }
