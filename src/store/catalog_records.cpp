@@ -169,9 +169,14 @@ bool CatalogStore::replace_product_record(const std::string& category, std::int1
     databases_.replace_record(catalog_database, *ref, product_record_term(record));
     databases_.key_delete(use.record_number_tree, number_key(number), *ref);
     databases_.key_insert(use.record_number_tree, number_key(number), *ref);
-    databases_.key_delete(use.line_index_tree, line_index_key(*old_line), *ref);
+    delete_line_index_key(use.line_index_tree, *old_line, *ref);
     databases_.key_insert(use.line_index_tree, line_index_key(*new_line), *ref);
     return true;
+}
+
+void CatalogStore::delete_line_index_key(int tree, const std::string& line, RecordRef ref) {
+    if (!databases_.key_delete(tree, line_index_key(line), ref))
+        databases_.key_delete(tree, older_line_index_key(line), ref);
 }
 
 std::optional<ProductPage> CatalogStore::product_record_page(const std::string& category, std::int16_t first, int page_size) {

@@ -121,6 +121,9 @@ private:
     void set_last(const std::string& category, std::int16_t last);
     void remove_trees_row(const std::string& category);
     bool renumber(const std::string& category, bool sorted);
+    // Deletes the line index key of a record, in the form the file holds it (see
+    // older_line_index_key).
+    void delete_line_index_key(int tree, const std::string& line, RecordRef ref);
 
     DatabaseService& databases_;
     StoreFeedback& feedback_;

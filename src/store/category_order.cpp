@@ -16,7 +16,7 @@ bool CatalogStore::delete_product_records(const std::string& category, const std
         if (!ref) continue;  // a number not in the category has nothing to delete
         auto record = product_record_from(databases_.read_record(catalog_database, *ref));
         if (auto line = record ? product_line(*record) : std::nullopt)
-            databases_.key_delete(use.line_index_tree, line_index_key(*line), *ref);
+            delete_line_index_key(use.line_index_tree, *line, *ref);
         databases_.key_delete(use.record_number_tree, key, *ref);
         databases_.delete_record(catalog_database, *ref);
     }

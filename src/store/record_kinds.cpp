@@ -99,6 +99,14 @@ std::optional<std::string> product_desc(const ProductRecord& record) {
 
 std::string line_index_key(std::string_view line) { return cp437::to_upper(line); }
 
+std::string older_line_index_key(std::string_view line) {
+    constexpr char n_tilde = '\xA4';
+    std::string key = cp437::to_upper(line);
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == n_tilde) key[i] = n_tilde;
+    return key;
+}
+
 Term product_record_term(const ProductRecord& record) {
     TermList fields;
     fields.reserve(record.fields.size());

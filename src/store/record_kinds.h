@@ -54,6 +54,10 @@ std::optional<std::string> product_desc(const ProductRecord& record);
 
 // The key of a record in its line index tree: the line upper-cased through the code page.
 std::string line_index_key(std::string_view line);
+// The key files written before the upper-case table knew the capital of "ñ" hold for the line:
+// the same with every "ñ" left as it is. Such files stay in use, so a key looked for to be
+// deleted, or checked, may have this form too.
+std::string older_line_index_key(std::string_view line);
 
 Term product_record_term(const ProductRecord& record);
 // Nothing when the term does not have the shape of a product record.

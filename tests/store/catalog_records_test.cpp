@@ -52,6 +52,40 @@ TEST_F(Records, NumbersAreDecimalKeysFoundExactly) {
     expect_invariants("Tools");
 }
 
+// Files written while the upper-case table lacked ñ hold line index keys with "ñ" where a new
+// file holds "Ñ". Revising and deleting such a product must find its old key.
+TEST_F(Records, KeysOfFilesWrittenBeforeTheCapitalOfNTildeStillMatch) {
+    const std::string pina = "pi\xA4" "a";
+    const std::string older_key = "PI\xA4" "A";
+    for (const bool revise : {true, false}) {
+        SCOPED_TRACE(revise ? "revise" : "delete");
+        const std::string category = revise ? "Fruit" : "Snacks";
+        add(category, "apple");
+        const auto number = add(category, pina);
+        // The key as the older table wrote it.
+        const auto trees = store.category_trees(category);
+        ASSERT_TRUE(trees);
+        const auto ref = databases.key_search(trees->record_number_tree, std::to_string(number));
+        ASSERT_TRUE(ref);
+        ASSERT_TRUE(databases.key_delete(trees->line_index_tree, line_index_key(pina), *ref));
+        databases.key_insert(trees->line_index_tree, older_key, *ref);
+        ASSERT_TRUE(store.commit_pending());
+
+        if (revise) {
+            ASSERT_TRUE(store.replace_product_record(category, number, make_product_record("pear", 1.5, " about pear")));
+        } else {
+            ASSERT_TRUE(store.delete_product_records(category, {number}));
+        }
+        ASSERT_TRUE(store.commit_pending());
+        std::vector<std::string> keys;
+        for (const auto& entry : databases.tree_entries(trees->line_index_tree)) keys.push_back(entry.key);
+        const std::vector<std::string> expected = revise ? std::vector<std::string>{"APPLE", "PEAR"}
+                                                         : std::vector<std::string>{"APPLE"};
+        EXPECT_EQ(keys, expected);
+        expect_invariants(category);
+    }
+}
+
 TEST_F(Records, LineIndexKeysAreUpperCasedThroughTheCodePage) {
     add("Tools", "caf\x82 cr\x8Ame");  // é and è: é has a capital in the code page, è does not
     const int index = databases.open_tree(catalog_database, "Tools-idx");

@@ -72,8 +72,9 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
-// Lower-case accented letters of the code page and their upper-case twins.
-constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 7> accented_upper = {{
+// Lower-case accented letters of the code page and their upper-case twins: every one whose
+// capital the code page holds.
+constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> accented_upper = {{
     {0x81, 0x9A},  // u diaeresis
     {0x82, 0x90},  // e acute
     {0x84, 0x8E},  // a diaeresis
@@ -81,6 +82,7 @@ constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 7> accented_upper = 
     {0x87, 0x80},  // c cedilla
     {0x91, 0x92},  // ae
     {0x94, 0x99},  // o diaeresis
+    {0xA4, 0xA5},  // n tilde
 }};
 
 }  // namespace
