@@ -212,6 +212,29 @@ TEST_F(MainMenuTest, MissingLayoutStopsTheProgramWithItsNumber) {
     }
 }
 
+TEST_F(MainMenuTest, ALayoutBindingEnterElsewhereCannotLockTheMerchantIn) {
+    orby.write("WORDSTAR.CFG", "ORBY-LAYOUT-1.0\naccept = Enter\npage_down = Up | Down\nsort = Esc\n");
+    orby.write("ORBY.CFG", "start_menu_state(\"Keyboard\",\"WordStar\")\n");
+    orby.start();
+    orby.type("f Down Down Up Right Left Esc");  // File, then the bar and back
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+    orby.type("q Enter");
+    EXPECT_TRUE(orby.ended());
+}
+
+TEST_F(MainMenuTest, ALayoutFileThatCannotBeReadStopsWith2002AndItsName) {
+    orby.write("ORBY.CFG", "start_menu_state(\"Keyboard\",\"Sprint\")\n");
+    std::filesystem::remove(orby.dir() / "SPRINT.CFG");
+    std::filesystem::create_directory(orby.dir() / "SPRINT.CFG");
+    try {
+        orby.start();
+        FAIL() << "started on a layout that is a folder";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.number(), 2002);
+        EXPECT_NE(std::string(error.what()).find("SPRINT.CFG"), std::string::npos) << error.what();
+    }
+}
+
 TEST_F(MainMenuTest, FailedSettingsWriteStillRestoresTheScreenBeforeReporting) {
     std::filesystem::create_directory(orby.dir() / "ORBY.CFG");  // cannot be replaced by a file
     try {

@@ -72,12 +72,26 @@ bool KeyBindings::delivered_at_once(PcKey key) {
     return (key.character >= 27 && key.character <= 126) || (key.character >= 155 && key.character <= 254);
 }
 
+std::optional<int> KeyBindings::fixed_code(PcKey key) {
+    if (key == PcKey::of_char(key::enter)) return key::enter;
+    if (!key.is_extended()) return std::nullopt;
+    switch (key.scan) {
+    case scan::up: return key::cursor_up;
+    case scan::down: return key::cursor_down;
+    case scan::left: return key::cursor_left;
+    case scan::right: return key::cursor_right;
+    default: return std::nullopt;
+    }
+}
+
 void KeyBindings::bind(int code, const std::vector<KeySequence>& sequences) {
     std::erase_if(bindings_, [code](const Binding& b) { return b.code == code; });
     std::size_t kept = 0;
     for (const KeySequence& sequence : sequences) {
         if (kept == max_sequences) break;
-        if (sequence.empty() || sequence.size() > max_keys || delivered_at_once(sequence.front())) continue;
+        if (sequence.empty() || sequence.size() > max_keys || delivered_at_once(sequence.front()) ||
+            fixed_code(sequence.front()))
+            continue;
         bindings_.push_back({code, sequence});
         ++kept;
     }
@@ -164,13 +178,26 @@ KeyBindings KeyBindings::parse_layout(std::string_view contents) {
 }
 
 KeyBindings KeyBindings::load_layout(std::string_view file_name, const std::vector<std::filesystem::path>& folders) {
+    const std::string name(file_name);
     for (const auto& folder : folders) {
-        std::ifstream file(folder / std::string(file_name), std::ios::binary);
-        if (!file) continue;
-        std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const auto path = folder / name;
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored)) continue;
+        // The first file of that name is the layout: one that cannot be read is not skipped
+        // for another, and is the same error as a missing one.
+        std::ifstream file(path, std::ios::binary);
+        std::string contents;
+        bool read = file.is_open();
+        try {
+            if (read) contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        } catch (const std::exception&) {
+            read = false;  // a folder, or a read error: the library throws from inside the stream
+        }
+        if (!read || file.bad())
+            throw PlatformError(message::layout_missing, "keyboard layout " + name + " cannot be read");
         return parse_layout(contents);
     }
-    throw PlatformError(message::layout_missing, "keyboard layout " + std::string(file_name) + " not found");
+    throw PlatformError(message::layout_missing, "keyboard layout " + name + " not found");
 }
 
 }  // namespace orby

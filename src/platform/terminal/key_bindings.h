@@ -9,6 +9,7 @@
 #include "platform/terminal/pc_key.h"
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,12 +37,13 @@ public:
     // do not make sense are skipped, so a damaged file never breaks the key reader.
     static KeyBindings parse_layout(std::string_view contents);
     // Finds the layout file by name in the given folders, in order, and parses it; a file found
-    // in none of them raises PlatformError 2002.
+    // in none of them, or one that is there but cannot be read (a folder, say), raises
+    // PlatformError 2002 naming the file.
     static KeyBindings load_layout(std::string_view file_name, const std::vector<std::filesystem::path>& folders);
 
     // Binds a command to its sequences, replacing its earlier ones. A sequence that can never be
-    // matched (empty, too long, or starting with a character the reader delivers at once) is
-    // dropped, and only the first two are kept.
+    // matched (empty, too long, or starting with a key the reader delivers at once or a fixed
+    // key) is dropped, and only the first two are kept.
     void bind(int code, const std::vector<KeySequence>& sequences);
 
     enum class Match { none, prefix, complete };
@@ -55,6 +57,11 @@ public:
 
     // Whether a key is delivered at once as its own character, never starting a sequence.
     static bool delivered_at_once(PcKey key);
+    // The code of a key that no table can take: the menus and dialogs need Enter (13) and the
+    // arrows (cursor_up to cursor_right), so a layout never binds a sequence that begins with
+    // one of them, and they give these codes whatever the table holds. Esc is one of the keys
+    // delivered at once. Nothing for any other key.
+    static std::optional<int> fixed_code(PcKey key);
 
     const EditorSettings& settings() const { return settings_; }
     std::size_t binding_count() const { return bindings_.size(); }

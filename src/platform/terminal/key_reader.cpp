@@ -6,6 +6,8 @@ namespace orby {
 std::optional<int> KeyReader::read_key(std::chrono::milliseconds wait) {
     while (auto key = source_.next_key(wait)) {
         if (pending_.empty() && KeyBindings::delivered_at_once(*key)) return key->character;
+        if (pending_.empty())
+            if (auto fixed = KeyBindings::fixed_code(*key)) return *fixed;
         pending_.push_back(*key);
         const auto result = bindings_.match(pending_);
         if (result.match == KeyBindings::Match::prefix && pending_.size() < KeyBindings::max_keys) continue;

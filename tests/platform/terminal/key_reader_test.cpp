@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 namespace orby {
@@ -67,9 +68,24 @@ TEST(KeyReaderTest, LayoutReplacesBindingsButNotCodes) {
         "cursor_down = q | Ctrl-Z Ctrl-Z Ctrl-Z | Ctrl-B | Ctrl-N | Ctrl-O\n");
     EXPECT_EQ(layout.settings().tab_width, 4);
     EXPECT_EQ(codes_for("Ctrl-W F5 Ctrl-T Ctrl-T", layout), (std::vector<int>{261, 261, 275}));
-    // Bindings from the built-in table are gone; unusable sequences are dropped, two kept.
-    EXPECT_EQ(codes_for("Up Ctrl-E F6", layout), (std::vector<int>{5}));
+    // Bindings from the built-in table are gone (but the arrows, which no layout can take);
+    // unusable sequences are dropped, two kept.
+    EXPECT_EQ(codes_for("Up Ctrl-E F6", layout), (std::vector<int>{261, 5}));
     EXPECT_EQ(codes_for("q Ctrl-B Ctrl-N Ctrl-O", layout), (std::vector<int>{'q', 262, 262, 15}));
+}
+
+// The menus and dialogs need Enter, Esc and the arrows: whatever a layout binds to them, or
+// leaves out, they give their own codes.
+TEST(KeyReaderTest, NoLayoutCanTakeEnterEscOrTheArrows) {
+    auto layout = KeyBindings::parse_layout(
+        "ORBY-LAYOUT-1.0\n"
+        "accept = Enter\n"
+        "page_down = Up | Ctrl-P\n"
+        "cursor_left = Down Ctrl-A | Ctrl-L\n"
+        "page_up = Esc\n");
+    EXPECT_EQ(codes_for("Enter Up Down Left Right Esc Ctrl-L Ctrl-P", layout),
+              (std::vector<int>{13, 261, 262, 263, 264, 27, 263, 274}));
+    EXPECT_EQ(codes_for("Enter Up Down Left Right"), (std::vector<int>{13, 261, 262, 263, 264}));
 }
 
 TEST(KeyReaderTest, LayoutErrors) {
@@ -90,6 +106,20 @@ TEST(KeyReaderTest, LayoutErrors) {
     } catch (const PlatformError& e) {
         EXPECT_EQ(e.number(), 2002);
     }
+
+    // A layout that is there but cannot be read (here a folder) is 2002 too, naming the file.
+    const auto folder = std::filesystem::temp_directory_path() / ("orby-layout-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "WORDSTAR.CFG");
+    try {
+        KeyBindings::load_layout("WORDSTAR.CFG", {folder});
+        ADD_FAILURE() << "no error for a layout that is a folder";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(e.number(), 2002);
+        EXPECT_NE(std::string(e.what()).find("WORDSTAR.CFG"), std::string::npos) << e.what();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not ORBY's error: " << e.what();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(KeyReaderTest, ShippedLayoutsLoadAndKeepOrbysFunctionKeys) {
@@ -100,7 +130,7 @@ TEST(KeyReaderTest, ShippedLayoutsLoadAndKeepOrbysFunctionKeys) {
         EXPECT_EQ(codes_for("Up Down Left Right PgUp PgDn Enter Esc F1 Shift-F1 F2 F3 F10 Del", layout),
                   (std::vector<int>{261, 262, 263, 264, 273, 274, 13, 27, 336, 337, 321, 318, 341, 284}))
             << name;
-        EXPECT_GE(layout.binding_count(), 40u) << name;
+        EXPECT_GE(layout.binding_count(), 36u) << name;  // the arrows are fixed keys, outside the table
     }
 }
 
