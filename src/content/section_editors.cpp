@@ -66,8 +66,11 @@ bool SectionEditors::section_editor_key(const std::string& key, int code) {
         if (!store_text(key)) return true;  // the editor stays open, showing why
         objects_.pop_object(ObjectKind::s_editor);
         close_editor(key);
-        host_.show_context_hint("");
-        if (key != revise) host_.redraw_main_menu();
+        // The Revise editor gives the screen back to the list, whose key help it has set again.
+        if (key != revise) {
+            host_.show_context_hint("");
+            host_.redraw_main_menu();
+        }
         if (objects_.object_in_front() == ObjectKind::s_editor && !editor_id.empty()) {
             windows_.screen().set_cursor_visible(true);
             editors_.reinstall(editor_id.front().id);

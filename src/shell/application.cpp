@@ -80,6 +80,7 @@ void Application::define_editors() {
 
 void Application::define_dialogs() {
     create_category_menus(menus_);
+    revise_list_.define_revise_list(10, 2, 22);
     line_inputs_.define_line_input("Create", 0, 4, 12, single_border, "File Name", "Window");
     line_inputs_.define_line_input("copy_file", 10, 7, 12, single_border, "Copy to:", "Window");
     line_inputs_.define_line_input("Directory", 43, 4, 14, single_border, "Directory:", "Window");
@@ -103,10 +104,12 @@ void Application::handle_key(int code) {
         if (ended_ || stops_the_program(error.number())) throw;
         // What the key had begun in the catalog is undone, so the file holds whole actions only.
         store_.rollback_pending();
+        revise_list_.catalog_rolled_back();
         errors_.error_window(error.number());
     }
-    // The work of one key reaches the catalog file before the next key is read.
-    if (!ended_) store_.commit_pending();
+    // The work of one key reaches the catalog file before the next key is read. A commit that
+    // fails undoes the key, and the list must not go on showing what it had drawn.
+    if (!ended_ && !store_.commit_pending()) revise_list_.catalog_rolled_back();
 }
 
 int Application::run() {

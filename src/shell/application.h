@@ -6,6 +6,7 @@
 #pragma once
 
 #include "content/format/product_lines.h"
+#include "content/revise_list.h"
 #include "content/section_editors.h"
 #include "dialogs/error_window.h"
 #include "dialogs/line_input.h"
@@ -21,6 +22,7 @@
 #include "store/catalog_store.h"
 #include "store/store_feedback.h"
 #include "tui/color_selection.h"
+#include "tui/field_window.h"
 #include "tui/object_stack.h"
 #include "tui/pulldown_menu.h"
 #include "tui/window_manager.h"
@@ -40,6 +42,7 @@ class Application : private PulldownShell,
                     private ErrorWindowHost,
                     private StoreFeedback,
                     private SectionEditorHost,
+                    private ReviseListHost,
                     private LineInputHost {
 public:
     Application(KeySource& keys, Display& display, ApplicationOptions options = {});
@@ -65,6 +68,7 @@ public:
     WindowManager& windows() { return windows_; }
     CatalogStore& store() { return store_; }
     EditorService& editors() { return editors_; }
+    ReviseList& revise_list() { return revise_list_; }
     const std::string& program_directory() const { return program_directory_; }
 
 private:
@@ -86,6 +90,11 @@ private:
     void categories_saved(const std::string& text) override;
     std::optional<std::string> revised_product_text() override;
     bool revised_product_stored(const ProductLine& product) override;
+    // ReviseListHost.
+    MenuColors list_colors() override;
+    bool open_revise_editor(const std::string& category) override;
+    void show_help_topic(const std::string& topic) override;
+    void show_help_index() override;
     // LineInputHost.
     bool accept_line_input(const std::string& name, const std::string& text) override;
 
@@ -128,6 +137,8 @@ private:
     ProductLineParser products_;
     ScriptCompiler scripts_;
     SectionEditors sections_{windows_, editors_, objects_, store_, products_, scripts_, *this};
+    FieldWindows field_windows_{windows_};
+    ReviseList revise_list_{field_windows_, objects_, store_, *this};
     std::optional<Settings> settings_;
 
     std::string program_directory_;

@@ -26,14 +26,20 @@ bool Application::dispatch_key(ObjectKind kind, int code) {
     case ObjectKind::s_edline:
         if (auto field = line_inputs_.front_line_input()) return line_inputs_.line_input_key(*field, code);
         return false;
-    case ObjectKind::s_help:
     case ObjectKind::s_product:
+        return revise_list_.revise_list_key(code);
+    case ObjectKind::s_help:
     case ObjectKind::s_index:
-        // Help windows, the help index and the revise list come with their parts of ORBY; none
-        // of them can be in front yet, so the key is dropped.
+        // Help windows and the help index come with their part of ORBY; neither can be in
+        // front yet, so the key is dropped.
         return false;
     }
     return false;
 }
+
+// F1 and Shift-F1 of the objects that hand help keys on (the Revise\Organize list). The help
+// windows connect here; until they exist there is no topic or index to show.
+void Application::show_help_topic(const std::string&) {}
+void Application::show_help_index() {}
 
 }  // namespace orby

@@ -3,6 +3,7 @@
 
 #include "platform/base/message_numbers.h"
 #include "shell/command_table.h"
+#include "shell/menu_tree.h"
 
 namespace orby {
 
@@ -61,15 +62,20 @@ bool Application::long_menu_chosen(const std::string& menu, const std::string& i
     case ListCommand::enter_products:
         return sections_.open_section_editor("product_entry", item);
     case ListCommand::revise_category:
-        return false;  // the revise list comes with its own part of ORBY
+        return revise_list_.start_revise(item);
     }
     return false;
 }
 
-// Products are revised from the Revise\Organize list, which comes with its own part of ORBY;
-// until it exists no product is under revision and the revise editor cannot open.
-std::optional<std::string> Application::revised_product_text() { return std::nullopt; }
-bool Application::revised_product_stored(const ProductLine&) { return false; }
+// The Revise editor works on the product highlighted in the Revise\Organize list.
+std::optional<std::string> Application::revised_product_text() { return revise_list_.revised_product_text(); }
+bool Application::revised_product_stored(const ProductLine& product) {
+    return revise_list_.store_revised_record(make_product_record(product.line, product.price, product.desc));
+}
+MenuColors Application::list_colors() { return menus_.get_menu_colors(menu_scheme).value_or(MenuColors{}); }
+bool Application::open_revise_editor(const std::string& category) {
+    return sections_.open_section_editor("revise", category);
+}
 
 void Application::retry_master_command() {
     if (auto item = menus_.short_menu_item("Master")) run_menu_command("Master", *item);
