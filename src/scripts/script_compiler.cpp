@@ -47,9 +47,9 @@ std::optional<StatementList> ScriptCompiler::compile_shipping_script(std::string
     return compile(text, shipping_keyword);
 }
 
-std::optional<ScriptError> ScriptCompiler::take_script_error() {
+std::optional<TextFault> ScriptCompiler::take_script_error() {
     if (script_error.empty()) return std::nullopt;
-    ScriptError earliest = script_error.front();
+    TextFault earliest = script_error.front();
     script_error.pop_front();
     return earliest;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/base/message_numbers.h"
+#include "platform/base/text_fault.h"
 
 #include "scripts/entry_split.h"
 #include "scripts/statement_list.h"
@@ -22,13 +23,6 @@
 
 namespace orby {
 
-struct ScriptError {
-    int message;
-    std::size_t position;  // offset into the script text
-
-    bool operator==(const ScriptError&) const = default;
-};
-
 
 class ScriptCompiler {
 public:
@@ -36,7 +30,7 @@ public:
     std::optional<StatementList> compile_shipping_script(std::string_view text);
 
     // The earliest error of the last compilation, removed; nothing when none is left.
-    std::optional<ScriptError> take_script_error();
+    std::optional<TextFault> take_script_error();
 
 private:
     std::optional<StatementList> compile(std::string_view text, std::string_view keyword);
@@ -49,7 +43,7 @@ private:
 
     // Working records, cleared at the start of each compilation.
     std::vector<std::size_t> token_position;  // the ":" offsets, then the statements' starts
-    std::deque<ScriptError> script_error;
+    std::deque<TextFault> script_error;
     // Every full name and code of the descriptions already compiled in this statement.
     std::unordered_set<std::string> previous_state_list;
     // The names of the statements already compiled in this script.

@@ -10,7 +10,7 @@
 
 namespace orby {
 
-void PrintTo(const ScriptError& error, std::ostream* out) {
+void PrintTo(const TextFault& error, std::ostream* out) {
     *out << "error " << error.message << " at " << error.position;
 }
 
@@ -146,15 +146,15 @@ TEST(ScriptCompiler, FirstFaultAndItsPosition) {
 
         ScriptCompiler compiler;
         EXPECT_FALSE(compile(compiler, c.script, text)) << "script: " << c.marked_text;
-        EXPECT_EQ(compiler.take_script_error(), (ScriptError{c.message, position})) << "script: " << c.marked_text;
+        EXPECT_EQ(compiler.take_script_error(), (TextFault{c.message, position})) << "script: " << c.marked_text;
     }
 }
 
 TEST(ScriptCompiler, AFailedRegionAlsoRecordsARepeatedRegion) {
     ScriptCompiler compiler;
     EXPECT_FALSE(compiler.compile_tax_script("T: 5 % ON PRODUCT IN NY,  ZZ"));
-    EXPECT_EQ(compiler.take_script_error(), (ScriptError{3006, 26}));
-    EXPECT_EQ(compiler.take_script_error(), (ScriptError{3009, 26}));
+    EXPECT_EQ(compiler.take_script_error(), (TextFault{3006, 26}));
+    EXPECT_EQ(compiler.take_script_error(), (TextFault{3009, 26}));
     EXPECT_FALSE(compiler.take_script_error());
 }
 
@@ -165,7 +165,7 @@ TEST(ScriptCompiler, EachCompilationStartsAfresh) {
     EXPECT_FALSE(compiler.take_script_error());
     // Names defined by an earlier compilation are forgotten.
     EXPECT_FALSE(compiler.compile_tax_script("B: 2 % ON A"));
-    EXPECT_EQ(compiler.take_script_error(), (ScriptError{3011, 10}));
+    EXPECT_EQ(compiler.take_script_error(), (TextFault{3011, 10}));
 }
 
 TEST(RegionTable, HoldsTheRegionsAsMerchantsWroteThem) {

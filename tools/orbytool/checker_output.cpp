@@ -70,7 +70,7 @@ void print_diagnostic(std::ostream& out, const std::string& file, std::string_vi
         << ": " << orby::cp437::to_utf8(orby::message_text(code)) << '\n';
 }
 
-std::size_t product_fault_offset(std::string_view text, const orby::ProductRecordError& error) {
+std::size_t product_fault_offset(std::string_view text, const orby::TextFault& error) {
     if (auto origin = orby::product_text_origin(text)) return *origin + error.position;
     auto first = orby::next_token(text);
     return first ? first->offset : 0;

@@ -31,7 +31,7 @@ void print_diagnostic(std::ostream& out, const std::string& file, std::string_vi
 
 // Where a product text fault lies in the whole text: parser positions count from just after
 // the opening ">"; a text without one is faulted at its first token.
-std::size_t product_fault_offset(std::string_view text, const orby::ProductRecordError& error);
+std::size_t product_fault_offset(std::string_view text, const orby::TextFault& error);
 
 // {"ok": false, "code": ..., "position": ..., "message": ...}
 nlohmann::ordered_json fault_json(int code, std::size_t position);

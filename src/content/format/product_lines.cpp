@@ -101,9 +101,9 @@ std::optional<std::vector<ProductLine>> ProductLineParser::parse_product_text(st
     return records;
 }
 
-std::optional<ProductRecordError> ProductLineParser::take_product_record_error() {
+std::optional<TextFault> ProductLineParser::take_product_record_error() {
     if (product_record_error.empty()) return std::nullopt;
-    ProductRecordError oldest = product_record_error.front();
+    TextFault oldest = product_record_error.front();
     product_record_error.pop_front();
     return oldest;
 }

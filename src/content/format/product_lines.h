@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/base/message_numbers.h"
+#include "platform/base/text_fault.h"
 
 #include <cstddef>
 #include <deque>
@@ -31,14 +32,6 @@ struct ProductLine {
     bool operator==(const ProductLine&) const = default;
 };
 
-// A fault: its message number and its position.
-struct ProductRecordError {
-    int message;
-    std::size_t position;
-
-    bool operator==(const ProductRecordError&) const = default;
-};
-
 
 // The limit ORBY always sets: a short description has at most 39 characters.
 inline constexpr int standard_line_item_length = 40;
@@ -52,13 +45,13 @@ public:
     std::optional<std::vector<ProductLine>> parse_product_text(std::string_view text);
 
     // The oldest error row, removed; nothing when none is left.
-    std::optional<ProductRecordError> take_product_record_error();
+    std::optional<TextFault> take_product_record_error();
 
 private:
     void fail(int message, std::size_t position);
 
     int maximum_line_item_length = standard_line_item_length;
-    std::deque<ProductRecordError> product_record_error;
+    std::deque<TextFault> product_record_error;
 };
 
 // The offset within text where positions start (just after its opening ">" token), or nothing

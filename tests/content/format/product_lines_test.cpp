@@ -8,7 +8,7 @@
 
 namespace orby {
 
-void PrintTo(const ProductRecordError& error, std::ostream* out) {
+void PrintTo(const TextFault& error, std::ostream* out) {
     *out << "error " << error.message << " at " << error.position;
 }
 
@@ -54,7 +54,7 @@ TEST(ProductLines, TextsThatParse) {
 
 struct FaultCase {
     std::string text;
-    ProductRecordError error;
+    TextFault error;
 };
 
 TEST(ProductLines, FaultsAndTheirPositions) {
@@ -94,7 +94,7 @@ TEST(ProductLines, TheLimitIsAParameter) {
     parser.set_maximum_line_item_length(5);
     ASSERT_TRUE(parser.parse_product_text(">abcd $1"));
     EXPECT_FALSE(parser.parse_product_text(">x $1 >abcde $1"));
-    EXPECT_EQ(parser.take_product_record_error(), (ProductRecordError{3003, 6}));
+    EXPECT_EQ(parser.take_product_record_error(), (TextFault{3003, 6}));
 }
 
 TEST(ProductLines, ErrorsAreTakenOldestFirst) {
@@ -102,8 +102,8 @@ TEST(ProductLines, ErrorsAreTakenOldestFirst) {
     EXPECT_FALSE(parser.parse_product_text("x"));
     EXPECT_FALSE(parser.parse_product_text(">Saw $x"));
     EXPECT_TRUE(parser.parse_product_text(">Saw $1"));
-    EXPECT_EQ(parser.take_product_record_error(), (ProductRecordError{3001, 0}));
-    EXPECT_EQ(parser.take_product_record_error(), (ProductRecordError{3004, 5}));
+    EXPECT_EQ(parser.take_product_record_error(), (TextFault{3001, 0}));
+    EXPECT_EQ(parser.take_product_record_error(), (TextFault{3004, 5}));
     EXPECT_FALSE(parser.take_product_record_error());
 }
 
