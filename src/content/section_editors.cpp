@@ -3,6 +3,7 @@
 
 #include "platform/base/message_table.h"
 #include "platform/base/message_numbers.h"
+#include "platform/base/row_lookup.h"
 #include "platform/terminal/key_codes.h"
 
 #include <algorithm>
@@ -208,9 +209,7 @@ void SectionEditors::close_editor(const std::string& key) {
 }
 
 const SectionEditors::PermanentData* SectionEditors::permanent(const std::string& key) const {
-    for (const PermanentData& p : editor_permanent_data)
-        if (p.key == key) return &p;
-    return nullptr;
+    return first_row_with(editor_permanent_data, &PermanentData::key, key);
 }
 
 std::optional<int> SectionEditors::edit_object(const std::string& key) const {

@@ -1,6 +1,7 @@
 // One-line input windows.
 #include "dialogs/line_input.h"
 
+#include "platform/base/row_lookup.h"
 #include "platform/terminal/key_codes.h"
 
 #include <algorithm>
@@ -63,9 +64,7 @@ bool LineInputs::close_line_input(const std::string& name) {
 }
 
 const LineInputs::OpenField* LineInputs::open_field(const std::string& name) const {
-    for (const OpenField& f : edline_id)
-        if (f.name == name) return &f;
-    return nullptr;
+    return first_row_with(edline_id, &OpenField::name, name);
 }
 
 }  // namespace orby

@@ -1,6 +1,7 @@
 // Message windows with a highlighted choice.
 #include "dialogs/message_window.h"
 
+#include "platform/base/row_lookup.h"
 #include "platform/terminal/key_codes.h"
 
 #include <algorithm>
@@ -62,15 +63,11 @@ bool MessageWindows::message_window_key(const std::string& name, int code) {
 bool MessageWindows::close_message_window(const std::string& name) { return windows_.close_window(name); }
 
 const MessageWindows::PermanentData* MessageWindows::permanent(const std::string& name) const {
-    for (const PermanentData& p : mwin_permanent_data)
-        if (p.name == name) return &p;
-    return nullptr;
+    return first_row_with(mwin_permanent_data, &PermanentData::name, name);
 }
 
 MessageWindows::State* MessageWindows::state(const std::string& name) {
-    for (State& s : mwin_state)
-        if (s.name == name) return &s;
-    return nullptr;
+    return first_row_with(mwin_state, &State::name, name);
 }
 
 void MessageWindows::paint_choice(const std::string& name, Paint mode) {

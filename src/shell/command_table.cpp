@@ -2,6 +2,7 @@
 #include "shell/command_table.h"
 
 #include "platform/base/message_numbers.h"
+#include "platform/base/row_lookup.h"
 
 #include <array>
 
@@ -50,9 +51,7 @@ std::optional<CommandChoice> find_action(std::string_view menu, std::string_view
 }
 
 const ListEntry* find_list_command(std::string_view menu) {
-    for (const ListEntry& entry : lists)
-        if (entry.menu == menu) return &entry;
-    return nullptr;
+    return first_row_with(lists, &ListEntry::menu, menu);
 }
 
 std::span<const ActionEntry> action_table() { return actions; }

@@ -2,6 +2,7 @@
 #include "tui/horizontal_menu.h"
 
 #include "platform/base/cp437.h"
+#include "platform/base/row_lookup.h"
 #include "platform/terminal/key_codes.h"
 
 #include <algorithm>
@@ -169,21 +170,15 @@ void HorizontalMenu::draw_items(Screen& screen, const Attributes& menu, const Ho
 }
 
 const HorizontalMenu::Attributes* HorizontalMenu::attributes(const std::string& name) const {
-    for (const Attributes& a : horizontal_menu_attributes)
-        if (a.name == name) return &a;
-    return nullptr;
+    return first_row_with(horizontal_menu_attributes, &Attributes::name, name);
 }
 
 const HorizontalMenu::HotColors* HorizontalMenu::colors(const std::string& key) const {
-    for (const HotColors& c : horizontal_menu_colors)
-        if (c.key == key) return &c;
-    return nullptr;
+    return first_row_with(horizontal_menu_colors, &HotColors::key, key);
 }
 
 const HorizontalMenu::State* HorizontalMenu::state(const std::string& name) const {
-    for (const State& s : horizontal_menu_state)
-        if (s.name == name) return &s;
-    return nullptr;
+    return first_row_with(horizontal_menu_state, &State::name, name);
 }
 
 }  // namespace orby

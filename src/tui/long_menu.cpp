@@ -2,6 +2,7 @@
 #include "tui/long_menu.h"
 
 #include "platform/base/cp437.h"
+#include "platform/base/row_lookup.h"
 #include "platform/terminal/key_codes.h"
 
 #include <algorithm>
@@ -244,27 +245,19 @@ void LongMenu::paint_row(Screen& screen, const Transient& menu, int row, Attribu
 }
 
 const LongMenu::Permanent* LongMenu::permanent(const std::string& name) const {
-    for (const Permanent& p : lmenu_permanent_attributes)
-        if (p.name == name) return &p;
-    return nullptr;
+    return first_row_with(lmenu_permanent_attributes, &Permanent::name, name);
 }
 
 const LongMenu::Transient* LongMenu::transient(const std::string& name) const {
-    for (const Transient& t : lmenu_transient_attributes)
-        if (t.name == name) return &t;
-    return nullptr;
+    return first_row_with(lmenu_transient_attributes, &Transient::name, name);
 }
 
 const LongMenu::State* LongMenu::state(const std::string& name) const {
-    for (const State& s : lmenu_state)
-        if (s.name == name) return &s;
-    return nullptr;
+    return first_row_with(lmenu_state, &State::name, name);
 }
 
 const LongMenu::Selection* LongMenu::colors(const std::string& key) const {
-    for (const Selection& c : lmenu_colors)
-        if (c.key == key) return &c;
-    return nullptr;
+    return first_row_with(lmenu_colors, &Selection::key, key);
 }
 
 }  // namespace orby

@@ -2,6 +2,7 @@
 #include "tui/pulldown_menu.h"
 
 #include "platform/base/cp437.h"
+#include "platform/base/row_lookup.h"
 #include "platform/terminal/key_codes.h"
 
 #include <algorithm>
@@ -139,15 +140,11 @@ std::optional<std::string> PulldownMenu::current_bar_item() const {
 }
 
 PulldownMenu::Chain* PulldownMenu::chain(const std::string& bar_item) {
-    for (Chain& c : pulldn_chain)
-        if (c.bar_item == bar_item) return &c;
-    return nullptr;
+    return first_row_with(pulldn_chain, &Chain::bar_item, bar_item);
 }
 
 const PulldownMenu::Chain* PulldownMenu::chain(const std::string& bar_item) const {
-    for (const Chain& c : pulldn_chain)
-        if (c.bar_item == bar_item) return &c;
-    return nullptr;
+    return first_row_with(pulldn_chain, &Chain::bar_item, bar_item);
 }
 
 const PulldownMenu::Relation* PulldownMenu::relation(const PulldownObject& parent,

@@ -2,6 +2,7 @@
 #include "tui/short_menu.h"
 
 #include "platform/base/cp437.h"
+#include "platform/base/row_lookup.h"
 #include "platform/terminal/key_codes.h"
 
 #include <algorithm>
@@ -210,21 +211,15 @@ void ShortMenu::write_value(Screen& screen, const Attributes& menu, int row, con
 }
 
 const ShortMenu::Attributes* ShortMenu::attributes(const std::string& name) const {
-    for (const Attributes& a : smenu_attributes)
-        if (a.name == name) return &a;
-    return nullptr;
+    return first_row_with(smenu_attributes, &Attributes::name, name);
 }
 
 const ShortMenu::HotColors* ShortMenu::colors(const std::string& key) const {
-    for (const HotColors& c : smenu_colors)
-        if (c.key == key) return &c;
-    return nullptr;
+    return first_row_with(smenu_colors, &HotColors::key, key);
 }
 
 const ShortMenu::State* ShortMenu::state(const std::string& name) const {
-    for (const State& s : smenu_state)
-        if (s.name == name) return &s;
-    return nullptr;
+    return first_row_with(smenu_state, &State::name, name);
 }
 
 const ShortMenu::Value* ShortMenu::value_of(const std::string& name, const std::string& item) const {

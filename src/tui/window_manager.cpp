@@ -1,6 +1,8 @@
 // Named windows, recycled window numbers and colour schemes.
 #include "tui/window_manager.h"
 
+#include "platform/base/row_lookup.h"
+
 #include <algorithm>
 
 namespace orby {
@@ -141,15 +143,11 @@ std::optional<int> WindowManager::number_of(const std::string& name) const {
 }
 
 const WindowManager::Definition* WindowManager::definition(const std::string& name) const {
-    for (const Definition& d : window_attributes)
-        if (d.name == name) return &d;
-    return nullptr;
+    return first_row_with(window_attributes, &Definition::name, name);
 }
 
 const WindowManager::Scheme* WindowManager::scheme(const std::string& key) const {
-    for (const Scheme& s : window_colors)
-        if (s.key == key) return &s;
-    return nullptr;
+    return first_row_with(window_colors, &Scheme::key, key);
 }
 
 }  // namespace orby
