@@ -57,7 +57,7 @@ TEST_F(ColorsTest, MenuBarColourMovesTheSelectionBarOfEveryMenu) {
     orby.type("y c m m");
     EXPECT_EQ(orby.text_at(13, 43, 14), "      Menu bar");
     EXPECT_EQ(orby.attribute_at(13, 50), 112);
-    orby.type("Up Up Right Right");  // black on light grey to green on cyan
+    orby.type("Up Up Right Right");  // black on light grey to green on magenta
     EXPECT_EQ(orby.attribute_at(13, 50), 0x52);
     orby.type("Enter");
     EXPECT_EQ(orby.attribute_at(1, 12), 0x52);   // sYstem in the bar

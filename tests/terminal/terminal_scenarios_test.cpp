@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orby::testing {
@@ -319,6 +320,95 @@ TEST_F(SmallTerminal, ShowsANoticeUntilTheTerminalGrows) {
     ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "Colors"); }, "the drop-down closed"));
     orby.tmux().press({"Q", "Enter"});
     EXPECT_TRUE(orby.left_terminal_restored(0));
+}
+
+// Polls the pane until the cell at (row, column) is drawn in `expected`.
+::testing::AssertionResult drawn_in(const TmuxSession& tmux, int row, int column, const PaneStyle& expected,
+                                    const std::string& what) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    PaneStyle seen;
+    for (;;) {
+        const auto styles = tmux.styles();
+        if (styles.size() > static_cast<std::size_t>(row)) {
+            seen = styles[static_cast<std::size_t>(row)].at(static_cast<std::size_t>(column));
+            if (seen == expected) return ::testing::AssertionSuccess();
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return ::testing::AssertionFailure() << what << ": drawn in colour " << seen.foreground << " on "
+                                         << seen.background << (seen.bold ? ", bold" : "") << "\n"
+                                         << tmux.dump();
+}
+
+// ANSI colours: the PC's yellow (14) is bright yellow, 11; its blue (1) is 4, magenta (5) is 5.
+constexpr PaneStyle yellow_on_blue{11, 4, false, false, false};
+constexpr PaneStyle green_on_magenta{2, 5, false, false, false};
+
+// sYstem, Colors, Menu: the hot letters in yellow on blue, the selection bar in green on
+// magenta, both drawn so by the real terminal at once, written to ORBY.CFG at Quit and drawn
+// so again at the next start.
+TEST(ColorsInATerminal, ChosenMenuColoursReachTheTerminalAndTheNextStart) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    OrbyInTmux orby("tmux-256color");
+    orby.start();
+    ASSERT_TRUE(orby.shows_main_screen());
+    auto& tmux = orby.tmux();
+    tmux.press({"Y"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 3, "Colors"); }, "the sYstem drop-down"));
+    tmux.press({"C"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 5, "Window"); }, "the Colors drop-down"));
+    tmux.press({"M"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 11, "Menu bar"); }, "the Menu drop-down"));
+
+    tmux.press({"H"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 13, "H\xB3ighlight color"); }, "the Highlight sample"));
+    tmux.press({"Left"});
+    tmux.press({"Down"});
+    ASSERT_TRUE(drawn_in(tmux, 13, 47, yellow_on_blue, "the sample H"));
+    tmux.press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 13, "ighlight color"); }, "the box closed"));
+    EXPECT_TRUE(drawn_in(tmux, 1, 21, yellow_on_blue, "the C of Catalog in the bar"));
+    EXPECT_TRUE(drawn_in(tmux, 8, 19, yellow_on_blue, "the S of Screen in the Menu drop-down"));
+
+    tmux.press({"M"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 13, "      Menu bar"); }, "the Menu bar sample"));
+    for (const char* key : {"Up", "Up", "Right", "Right"}) tmux.press({key});
+    ASSERT_TRUE(drawn_in(tmux, 13, 50, green_on_magenta, "the menu bar sample"));
+    tmux.press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 13, "Menu bar"); }, "the box closed"));
+    EXPECT_TRUE(drawn_in(tmux, 1, 12, green_on_magenta, "sYstem under the selection bar"));
+    EXPECT_TRUE(drawn_in(tmux, 11, 20, green_on_magenta, "Menu bar under the selection bar"));
+
+    // One Esc at a time: Esc and a key at once would be Alt and that key.
+    tmux.press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 11, "Menu bar"); }, "the Menu drop-down closed"));
+    tmux.press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 5, "Window"); }, "the Colors drop-down closed"));
+    tmux.press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Colors"); }, "the sYstem drop-down closed"));
+    tmux.press({"Q"});
+    tmux.press({"Enter"});
+    ASSERT_TRUE(orby.left_terminal_restored(0));
+    EXPECT_NE(read_file(orby.folder() + "/program/ORBY.CFG").find("start_menu_colors(7,7,30,82)\n"),
+              std::string::npos);
+
+    orby.start();
+    ASSERT_TRUE(orby.shows_main_screen());
+    EXPECT_TRUE(drawn_in(tmux, 1, 21, yellow_on_blue, "the C of Catalog after a restart"));
+    EXPECT_TRUE(drawn_in(tmux, 1, 3, green_on_magenta, "File under the selection bar after a restart"));
+}
+
+// A terminal of eight colours draws light blue hot letters on a blue bar as light grey, bold:
+// never blue on blue.
+TEST(ColorsInATerminal, EightColoursKeepTextOffItsOwnBackground) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    OrbyInTmux orby("xterm");
+    std::ofstream(orby.folder() + "/program/ORBY.CFG") << "start_menu_colors(23,23,25,112)\n";
+    orby.start();
+    ASSERT_TRUE(orby.shows_main_screen());
+    EXPECT_TRUE(drawn_in(orby.tmux(), 1, 21, PaneStyle{7, 4, true, false, false}, "the C of Catalog"));
+    EXPECT_TRUE(drawn_in(orby.tmux(), 1, 20, PaneStyle{7, 4, false, false, false}, "the blank before Catalog"));
 }
 
 class EndedBySignal : public ::testing::TestWithParam<int> {

@@ -99,6 +99,37 @@ std::string to_cp437(const std::string& line) {
     return out;
 }
 
+// Applies one SGR sequence's parameters ("1;38;5;11;44") to a style.
+void apply_sgr(const std::string& parameters, PaneStyle& style) {
+    std::vector<int> codes;
+    std::size_t at = 0;
+    do {
+        const std::size_t end = std::min(parameters.find(';', at), parameters.size());
+        codes.push_back(end > at ? std::stoi(parameters.substr(at, end - at)) : 0);
+        at = end + 1;
+    } while (at <= parameters.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const int code = codes[i];
+        if (code == 0) style = PaneStyle{};
+        else if (code == 1) style.bold = true;
+        else if (code == 5) style.blink = true;
+        else if (code == 7) style.reverse = true;
+        else if (code == 22) style.bold = false;
+        else if (code == 25) style.blink = false;
+        else if (code == 27) style.reverse = false;
+        else if (code >= 30 && code <= 37) style.foreground = code - 30;
+        else if (code == 39) style.foreground = -1;
+        else if (code >= 40 && code <= 47) style.background = code - 40;
+        else if (code == 49) style.background = -1;
+        else if (code >= 90 && code <= 97) style.foreground = code - 90 + 8;
+        else if (code >= 100 && code <= 107) style.background = code - 100 + 8;
+        else if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+            (code == 38 ? style.foreground : style.background) = codes[i + 2];
+            i += 2;
+        }
+    }
+}
+
 }  // namespace
 
 bool TmuxSession::available() { return run({"tmux", "-V"}, tmux_environment()).status == 0; }
@@ -156,6 +187,34 @@ std::vector<std::string> TmuxSession::screen() const {
         if (static_cast<int>(line.size()) < columns_) line.resize(static_cast<std::size_t>(columns_), ' ');
     }
     return lines;
+}
+
+std::vector<std::vector<PaneStyle>> TmuxSession::styles() const {
+    // tmux writes a sequence only where the style changes, carrying it on from line to line.
+    // -N keeps the blanks at the end of a line, which may well be coloured.
+    const std::string capture = run_tmux({"capture-pane", "-e", "-N", "-p", "-t", "main"});
+    std::vector<std::vector<PaneStyle>> rows(1);
+    PaneStyle style;
+    std::size_t at = 0;
+    while (at < capture.size()) {
+        const auto byte = static_cast<unsigned char>(capture[at]);
+        if (byte == '\n') {
+            rows.emplace_back();
+            ++at;
+        } else if (byte == 0x1B && at + 1 < capture.size() && capture[at + 1] == '[') {
+            const std::size_t end = capture.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+                                                          at + 2);
+            if (end == std::string::npos) break;
+            if (capture[end] == 'm') apply_sgr(capture.substr(at + 2, end - at - 2), style);
+            at = end + 1;
+        } else {
+            rows.back().push_back(style);
+            at += byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        }
+    }
+    for (auto& row : rows)
+        if (static_cast<int>(row.size()) < columns_) row.resize(static_cast<std::size_t>(columns_));
+    return rows;
 }
 
 std::string TmuxSession::pane_format(const std::string& format) const {

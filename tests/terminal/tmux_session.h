@@ -9,6 +9,17 @@
 
 namespace orby::testing {
 
+// How tmux drew one cell: ANSI colour numbers (0 to 255, bright colours 8 to 15), -1 for the
+// terminal's default colour.
+struct PaneStyle {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    friend bool operator==(const PaneStyle&, const PaneStyle&) = default;
+};
+
 class TmuxSession {
 public:
     // Whether the tmux program can be run at all.
@@ -31,6 +42,9 @@ public:
     // The visible rows as code page 437 text, one byte a column, padded to the pane's width
     // (characters the code page lacks read as '?').
     std::vector<std::string> screen() const;
+    // The style of every cell of the visible rows (row, then column), read from tmux's capture
+    // with its escape sequences: what the terminal was told to draw, not what ORBY meant.
+    std::vector<std::vector<PaneStyle>> styles() const;
     // A tmux format of the pane, e.g. "#{alternate_on}" or "#{cursor_flag}".
     std::string pane_format(const std::string& format) const;
     bool alternate_screen() const { return pane_format("#{alternate_on}") == "1"; }
