@@ -12,6 +12,7 @@
 //   showed none), $ N is N dollars.
 // - Every charge is rounded to the cent on its own, halves upward, so the lines printed add
 //   up to the total printed. A description with no charges shows no line.
+// - An order with nothing in it has no tax or shipping lines at all (invoice_text.h).
 // Amounts are whole cents throughout.
 #pragma once
 

@@ -45,6 +45,8 @@ void add_text(std::vector<std::string>& lines, const std::string& text) {
 }  // namespace
 
 std::vector<ChargeLine> order_charges(const InvoiceParts& parts, const Order& order) {
+    // Nothing ordered, nothing to tax or ship: an empty order costs nothing.
+    if (order.items().empty()) return {};
     const std::string region = order.ship_to() ? std::string(order.ship_to()->code) : std::string();
     const Cents products = order.products_total();
     std::vector<ChargeLine> lines;

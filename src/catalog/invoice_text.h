@@ -19,14 +19,15 @@ struct InvoiceParts {
     const StatementList* shipping = nullptr;
 };
 
-// Every charge line of the order: tax lines, then shipping lines.
+// Every charge line of the order: tax lines, then shipping lines; none while nothing is
+// ordered.
 std::vector<ChargeLine> order_charges(const InvoiceParts& parts, const Order& order);
 Cents order_total(const InvoiceParts& parts, const Order& order);
 
 // The invoice's lines. Item and total lines are invoice_width wide; lines of the merchant's
 // texts are cut at invoice_text_width, the width of the screen's invoice window.
 inline constexpr int invoice_width = 72;
-inline constexpr int invoice_text_width = 78;
+inline constexpr int invoice_text_width = 76;
 std::vector<std::string> invoice_lines(const InvoiceParts& parts, const Order& order);
 
 }  // namespace orby

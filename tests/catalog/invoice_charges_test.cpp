@@ -162,6 +162,11 @@ TEST(Invoice, HoldsLetterHeadItemsChargesTotalPaymentAndFooter) {
     };
     EXPECT_EQ(invoice_lines(parts, order), expected);
     EXPECT_EQ(order_total(parts, order), 5406);
+
+    // The region-less shipping of 9.95 is not charged on an order of nothing.
+    Order empty;
+    EXPECT_TRUE(order_charges(parts, empty).empty());
+    EXPECT_EQ(order_total(parts, empty), 0);
 }
 
 }  // namespace
