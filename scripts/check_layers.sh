@@ -40,6 +40,7 @@ allowed_for() {
 for file in $(cd "$root" && find src tools -name '*.h' -o -name '*.cpp' | sort); do
   case $file in
     src/main.cpp) folder=shell ;;
+    src/catalog_main.cpp) folder=catalog ;;
     tools/*) folder=tools/$(echo "$file" | cut -d/ -f2) ;;
     src/platform/*|src/content/format/*) folder=$(echo "$file" | cut -d/ -f2-3) ;;
     *) folder=$(echo "$file" | cut -d/ -f2) ;;
