@@ -13,6 +13,7 @@ struct Screen::Window {
     std::vector<Cell> cells;  // outer rectangle, row by row, frame included
     int cursor_row = 0;       // interior coordinates
     int cursor_column = 0;    // may equal the interior width: the wrap happens on the next character
+    bool scrolled = false;    // set when writing scrolled the interior
 
     int inset() const { return framed ? 1 : 0; }
     int interior_height() const { return std::max(0, spec.height - 2 * inset()); }
@@ -84,6 +85,7 @@ struct Screen::Window {
             cursor_column = 0;
             if (++cursor_row >= h) {
                 scroll_interior(1, 0);
+                scrolled = true;
                 cursor_row = h - 1;
             }
         };
@@ -106,7 +108,29 @@ struct Screen::Window {
     }
 };
 
-Screen::Screen(int rows, int columns) : rows_(rows), columns_(columns) {}
+Screen::Screen(int rows, int columns)
+    : rows_(rows),
+      columns_(columns),
+      composed_(static_cast<std::size_t>(rows * columns)),
+      uncomposed_(static_cast<std::size_t>(rows), RowSpan{0, columns - 1}),
+      unpresented_(static_cast<std::size_t>(rows), RowSpan{0, columns - 1}) {}
+
+void Screen::damage(int row, int column, int height, int width) {
+    const int first_row = std::max(row, 0);
+    const int last_row = std::min(row + height, rows_) - 1;
+    const int first = std::max(column, 0);
+    const int last = std::min(column + width, columns_) - 1;
+    if (first > last) return;
+    for (int r = first_row; r <= last_row; ++r) {
+        RowSpan& span = uncomposed_[static_cast<std::size_t>(r)];
+        span.first = std::min(span.first, first);
+        span.last = std::max(span.last, last);
+    }
+}
+
+void Screen::damage_window(const Window& window) {
+    damage(window.spec.row, window.spec.column, window.spec.height, window.spec.width);
+}
 Screen::~Screen() = default;
 
 Screen::Window* Screen::find(int number) const {
@@ -140,6 +164,7 @@ void Screen::create_window(const WindowSpec& spec) {
             for (int c = 0; c < spec.width; ++c) window->outer(r, c) = cell(spec.row + r, spec.column + c);
     }
     window->draw_frame();
+    damage_window(*window);
     stack_.push_back(std::move(window));
     current_ = spec.number;
     ++version_;
@@ -149,6 +174,7 @@ void Screen::remove_window(int number) {
     auto found = std::find_if(stack_.begin(), stack_.end(),
                               [number](const auto& window) { return window->spec.number == number; });
     if (found == stack_.end()) return;
+    damage_window(**found);
     stack_.erase(found);
     if (current_ == number) current_ = stack_.empty() ? 0 : stack_.back()->spec.number;
     ++version_;
@@ -159,6 +185,7 @@ void Screen::remove_current_window() {
 }
 
 void Screen::remove_all_windows() {
+    for (const auto& window : stack_) damage_window(*window);
     stack_.clear();
     current_ = 0;
     ++version_;
@@ -171,6 +198,7 @@ void Screen::switch_window(int number) {
                               [number](const auto& window) { return window->spec.number == number; });
     if (found == stack_.end())
         throw PlatformError(message::bad_window_number, "no window " + std::to_string(number));
+    if (found + 1 != stack_.end()) damage_window(**found);
     std::rotate(found, found + 1, stack_.end());
     current_ = number;
     ++version_;
@@ -190,6 +218,7 @@ void Screen::set_text_attribute(Attribute attribute) {
     window.spec.text_attribute = attribute;
     for (int r = 0; r < window.interior_height(); ++r)
         for (int c = 0; c < window.interior_width(); ++c) window.inner(r, c).attribute = attribute;
+    damage_window(window);
     ++version_;
 }
 
@@ -197,6 +226,7 @@ void Screen::set_frame_attribute(Attribute attribute) {
     Window& window = require_current();
     window.spec.frame_attribute = attribute;
     if (window.framed) window.draw_frame();
+    damage_window(window);
     ++version_;
 }
 
@@ -220,7 +250,9 @@ void Screen::move_resize(Row row, Column column, int height, int width) {
     if (moved.framed) moved.draw_frame();
     moved.cursor_row = std::min(window.cursor_row, std::max(0, moved.interior_height() - 1));
     moved.cursor_column = std::min(window.cursor_column, moved.interior_width());
+    damage_window(window);
     window = std::move(moved);
+    damage_window(window);
     ++version_;
 }
 
@@ -245,13 +277,16 @@ bool Screen::has_frame() const { return require_current().framed; }
 void Screen::clear() {
     Window& window = require_current();
     window.blank_interior();
+    damage_window(window);
     window.cursor_row = 0;
     window.cursor_column = 0;
     ++version_;
 }
 
 void Screen::scroll(int rows, int columns) {
-    require_current().scroll_interior(rows, columns);
+    Window& window = require_current();
+    window.scroll_interior(rows, columns);
+    damage_window(window);
     ++version_;
 }
 
@@ -267,7 +302,15 @@ Column Screen::cursor_column() const { return Column(require_current().cursor_co
 
 void Screen::write(std::string_view text) {
     Window& window = require_current();
+    const int first_row = window.cursor_row;
+    window.scrolled = false;
     for (char c : text) window.put(static_cast<std::uint8_t>(c));
+    if (window.scrolled) {
+        damage_window(window);
+    } else {
+        damage(window.spec.row + window.inset() + first_row, window.spec.column + window.inset(),
+               window.cursor_row - first_row + 1, window.interior_width());
+    }
     ++version_;
 }
 
@@ -281,18 +324,43 @@ void check_field(int row, int column, int length, int height, int width) {
 void Screen::field_write(Row row, Column column, int length, std::string_view text) {
     Window& window = require_current();
     check_field(row.value, column.value, length, window.interior_height(), window.interior_width());
+    // Only the cells that really change are damaged: an editor rewriting its whole row for
+    // one typed letter costs the back-end one cell.
+    Cell* cells = &window.inner(row.value, column.value);
+    const int given = std::min(length, static_cast<int>(text.size()));
+    int first = length;
+    int last = -1;
     for (int i = 0; i < length; ++i) {
-        Cell& target = window.inner(row.value, column.value + i);
-        target.character = i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]) : ' ';
+        const auto character = i < given ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]) : std::uint8_t{' '};
+        if (cells[i].character == character) continue;
+        cells[i].character = character;
+        first = std::min(first, i);
+        last = i;
     }
-    ++version_;
+    if (first <= last) {
+        damage(window.spec.row + window.inset() + row.value, window.spec.column + window.inset() + column.value + first, 1,
+               last - first + 1);
+        ++version_;
+    }
 }
 
 void Screen::field_attribute(Row row, Column column, int length, Attribute attribute) {
     Window& window = require_current();
     check_field(row.value, column.value, length, window.interior_height(), window.interior_width());
-    for (int i = 0; i < length; ++i) window.inner(row.value, column.value + i).attribute = attribute;
-    ++version_;
+    Cell* cells = &window.inner(row.value, column.value);
+    int first = length;
+    int last = -1;
+    for (int i = 0; i < length; ++i) {
+        if (cells[i].attribute == attribute) continue;
+        cells[i].attribute = attribute;
+        first = std::min(first, i);
+        last = i;
+    }
+    if (first <= last) {
+        damage(window.spec.row + window.inset() + row.value, window.spec.column + window.inset() + column.value + first, 1,
+               last - first + 1);
+        ++version_;
+    }
 }
 
 int Screen::interior_height() const { return require_current().interior_height(); }
@@ -311,16 +379,34 @@ void Screen::set_screen_cursor(int row, int column) {
     ++version_;
 }
 
-std::vector<Cell> Screen::compose() const {
-    std::vector<Cell> screen(static_cast<std::size_t>(rows_ * columns_));
-    for (const auto& window : stack_) {
-        const WindowSpec& s = window->spec;
-        for (int r = 0; r < s.height; ++r)
-            for (int c = 0; c < s.width; ++c)
-                screen[static_cast<std::size_t>((s.row + r) * columns_ + s.column + c)] =
-                    window->cells[static_cast<std::size_t>(r * s.width + c)];
+std::vector<Cell> Screen::compose() const { return composition(); }
+
+const std::vector<Cell>& Screen::composition() const {
+    for (int row = 0; row < rows_; ++row) {
+        RowSpan& span = uncomposed_[static_cast<std::size_t>(row)];
+        if (span.empty()) continue;
+        Cell* line = composed_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
+        std::fill(line + span.first, line + span.last + 1, Cell{});
+        // Bottom to top, each window painting its part of the span.
+        for (const auto& window : stack_) {
+            const WindowSpec& s = window->spec;
+            if (row < s.row || row >= s.row + s.height) continue;
+            const int first = std::max(span.first, s.column);
+            const int last = std::min(span.last, s.column + s.width - 1);
+            if (first > last) continue;
+            const Cell* source = window->cells.data() + static_cast<std::ptrdiff_t>(row - s.row) * s.width + (first - s.column);
+            std::copy(source, source + (last - first + 1), line + first);
+        }
+        RowSpan& shown = unpresented_[static_cast<std::size_t>(row)];
+        shown.first = std::min(shown.first, span.first);
+        shown.last = std::max(shown.last, span.last);
+        span = RowSpan{columns_, -1};
     }
-    return screen;
+    return composed_;
+}
+
+void Screen::forget_presented_damage() const {
+    std::fill(unpresented_.begin(), unpresented_.end(), RowSpan{columns_, -1});
 }
 
 Cell Screen::cell(int row, int column) const {

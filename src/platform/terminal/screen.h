@@ -3,7 +3,9 @@
 // into terminal output and tests read it directly.
 //
 // Each window owns its cells, so removing a window "restores" what was under it by simply
-// composing the stack again. Writes outside a window are clipped, never undefined; operations
+// composing the stack again. Every change marks the screen cells it may have altered
+// ("damage"); the composition is kept and only its damaged spans are painted again, and a
+// back-end looks only at the spans damaged since its last frame (docs/terminal.md). Writes outside a window are clipped, never undefined; operations
 // that the callers must get right (a window moved off screen, a field that leaves its window,
 // an unknown window number) raise PlatformError.
 #pragma once
@@ -99,9 +101,24 @@ public:
     void set_status_messages(bool on) { status_messages_ = on; }
     bool status_messages() const { return status_messages_; }
 
-    // The composed screen: every window painted bottom to top over the base screen.
+    // The composed screen: every window painted bottom to top over the base screen. `cell`
+    // walks the stack; `composition` brings the kept composition up to date (row by row,
+    // rows * columns cells) and is what a back-end reads.
     Cell cell(int row, int column) const;
     std::vector<Cell> compose() const;
+    const std::vector<Cell>& composition() const;
+
+    // The columns of one screen row that may have changed; empty when first > last.
+    struct RowSpan {
+        int first;
+        int last;
+        bool empty() const { return first > last; }
+    };
+    // Per screen row, what may have changed since the last `forget_presented_damage`: the one
+    // back-end that presents this screen compares only these cells with what it showed.
+    // Call `composition` first.
+    const std::vector<RowSpan>& presented_damage() const { return unpresented_; }
+    void forget_presented_damage() const;
     // One screen row as code page 437 text; handy for tests and diagnostics.
     std::string row_text(int row) const;
     // Window numbers from bottom to top.
@@ -112,6 +129,9 @@ public:
 private:
     struct Window;
     Window* find(int number) const;
+    // Marks the screen cells of a rectangle (clipped) as changed.
+    void damage(int row, int column, int height, int width);
+    void damage_window(const Window& window);
     Window* current() const;
     Window& require_current() const;
 
@@ -124,6 +144,13 @@ private:
     int screen_cursor_column_ = 0;
     bool status_messages_ = false;
     std::uint64_t version_ = 0;
+
+    // The kept composition and its two kinds of damage: spans not yet composed again, and
+    // spans composed but not yet looked at by the back-end. Both are bookkeeping of a const
+    // read, hence mutable.
+    mutable std::vector<Cell> composed_;
+    mutable std::vector<RowSpan> uncomposed_;
+    mutable std::vector<RowSpan> unpresented_;
 };
 
 }  // namespace orby

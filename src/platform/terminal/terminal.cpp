@@ -2,6 +2,7 @@
 #include "platform/terminal/terminal.h"
 
 #include "platform/base/cp437.h"
+#include "platform/terminal/frame_writer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/base/platform_error.h"
 #include "platform/terminal/screen.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -69,6 +71,35 @@ std::string without_padding(const char* capability) {
 }
 
 std::string terminfo_string(const char* name) { return without_padding(tigetstr(name)); }
+
+// The text of one code point in UTF-8.
+std::string utf8_of(char32_t code_point) {
+    std::string text;
+    if (code_point < 0x80) {
+        text += static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        text += static_cast<char>(0xC0 | (code_point >> 6));
+        text += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else if (code_point < 0x10000) {
+        text += static_cast<char>(0xE0 | (code_point >> 12));
+        text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code_point >> 18));
+        text += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code_point & 0x3F));
+    }
+    return text;
+}
+
+// A parameterised terminfo string filled in; empty when the terminal lacks it.
+std::string terminfo_with(const char* name, int first, int second = 0) {
+    const char* capability = tigetstr(name);
+    if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return {};
+    const char* filled = tiparm(capability, first, second);
+    return filled == nullptr ? std::string{} : without_padding(filled);
+}
 
 bool locale_is_utf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -138,27 +169,24 @@ struct Terminal::State {
     ColourDepth colour_depth = ColourDepth::none;
     std::array<wchar_t, 256> glyphs{};
 
-    // The last model presented, and what of it the terminal shows.
+    // The last model presented; the writer knows what of it the terminal shows. Frames are
+    // written by ORBY itself, not by curses' refresh, so that one frame is one write() and
+    // no cell is compared twice; curses only takes the terminal over, hands it back and
+    // shows the too-small notice.
     const Screen* model = nullptr;
     std::uint64_t model_version = 0;
-    int rows = 0;
-    int columns = 0;
-    std::vector<Cell> frame;
-    std::vector<Cell> shown;
-    bool cursor_visible = false;
-    int cursor_row = 0;
-    int cursor_column = 0;
-    int cursor_mode = -1;  // what curs_set was last told
-    bool repaint_all = true;
+    std::optional<FrameWriter> writer;
+    bool notice_shown = false;
 
     void take_over();
     void set_up_colours();
     void set_up_glyphs();
     void give_back();
-    void draw();
-    void draw_notice();
-    void put_cell(int row, int column, Cell cell);
-    void set_cursor_mode(int mode);
+    TerminalCodes codes(int rows, int columns) const;
+    std::string attribute_code(Attribute attribute) const;
+    void draw(const Screen& screen);
+    void draw_notice(int rows, int columns);
+    void send(const std::string& bytes);
     void handle_resize();
     std::string read_input();
 };
@@ -245,9 +273,10 @@ void Terminal::State::take_over() {
     ::tcsetattr(options.input_fd, TCSADRAIN, &modes);
     def_prog_mode();  // so that ncurses brings these modes back after a suspend
 
+    typeahead(-1);  // curses never reads the tty, so it need not look for keys while drawing
     set_up_colours();
     set_up_glyphs();
-    set_cursor_mode(0);
+    curs_set(0);
     erase();
     refresh();
 
@@ -290,7 +319,7 @@ void Terminal::State::set_up_glyphs() {
 void Terminal::State::give_back() {
     if (signals) signals->disarm();
     if (screen != nullptr) {
-        set_cursor_mode(1);
+        curs_set(1);
         endwin();
         delscreen(screen);
         screen = nullptr;
@@ -306,63 +335,80 @@ void Terminal::State::give_back() {
     active = false;
 }
 
-void Terminal::State::set_cursor_mode(int mode) {
-    if (mode == cursor_mode) return;
-    curs_set(mode);
-    cursor_mode = mode;
+std::string Terminal::State::attribute_code(Attribute attribute) const {
+    const TerminalColours colours = terminal_colours(attribute, colour_depth);
+    std::string code = terminfo_string("sgr0");
+    if (colour_depth != ColourDepth::none)
+        code += terminfo_with("setaf", ansi_colour(colours.foreground)) + terminfo_with("setab", ansi_colour(colours.background));
+    if (colours.reverse) code += terminfo_string("rev");
+    if (colours.bold) code += terminfo_string("bold");
+    if (colours.blink) code += terminfo_string("blink");
+    return code;
 }
 
-void Terminal::State::put_cell(int row, int column, Cell cell) {
-    const TerminalColours colours = terminal_colours(cell.attribute, colour_depth);
-    attr_t attributes = A_NORMAL;
-    if (colours.blink) attributes |= A_BLINK;
-    if (colours.bold) attributes |= A_BOLD;
-    if (colours.reverse) attributes |= A_REVERSE;
-    short pair = 0;
-    if (colour_depth == ColourDepth::sixteen) pair = pair_number(colours.foreground, colours.background, 16);
-    if (colour_depth == ColourDepth::eight) pair = pair_number(colours.foreground, colours.background, 8);
-    const wchar_t text[2] = {glyphs[cell.character], L'\0'};
-    cchar_t wide{};
-    setcchar(&wide, text, attributes, pair, nullptr);
-    // The bottom-right cell reports an error because the cursor cannot move past it; the
-    // cell is written all the same.
-    mvwadd_wch(stdscr, row, column, &wide);
+TerminalCodes Terminal::State::codes(int rows, int columns) const {
+    TerminalCodes codes;
+    codes.rows = rows;
+    codes.columns = columns;
+    codes.move_to.reserve(static_cast<std::size_t>(rows * columns));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) codes.move_to.push_back(terminfo_with("cup", row, column));
+    for (int attribute = 0; attribute < 256; ++attribute)
+        codes.attribute[static_cast<std::size_t>(attribute)] = attribute_code(static_cast<Attribute>(attribute));
+    for (int byte = 0; byte < 256; ++byte)
+        codes.glyph[static_cast<std::size_t>(byte)] = utf8_of(static_cast<char32_t>(glyphs[static_cast<std::size_t>(byte)]));
+    codes.reset = terminfo_string("sgr0");
+    codes.clear = terminfo_string("clear");
+    codes.show_cursor = terminfo_string("cnorm");
+    codes.hide_cursor = terminfo_string("civis");
+    // The model's bottom-right cell is the terminal's only when their sizes agree; a resize
+    // makes new codes.
+    codes.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0 && LINES == rows && COLS == columns;
+    return codes;
 }
 
-void Terminal::State::draw() {
-    if (LINES < rows || COLS < columns) {
-        draw_notice();
+void Terminal::State::send(const std::string& bytes) {
+    const int fd = ::fileno(out);
+    const char* at = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, left);
+        if (written < 0 && (errno == EINTR || errno == EAGAIN)) {
+            if (errno == EAGAIN) {
+                pollfd ready{fd, POLLOUT, 0};
+                ::poll(&ready, 1, 100);
+            }
+            continue;
+        }
+        if (written <= 0) return;  // the terminal is gone; reading it will say so
+        at += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+void Terminal::State::draw(const Screen& shown) {
+    if (LINES < shown.rows() || COLS < shown.columns()) {
+        draw_notice(shown.rows(), shown.columns());
         return;
     }
-    const auto cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-    if (repaint_all || shown.size() != cells) {
-        erase();
-        shown.assign(cells, Cell{});
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                const std::size_t i = static_cast<std::size_t>(row * columns + column);
-                put_cell(row, column, frame[i]);
-                shown[i] = frame[i];
-            }
-        }
-        repaint_all = false;
-    } else {
-        for (std::size_t i = 0; i < cells; ++i) {
-            if (frame[i] == shown[i]) continue;
-            put_cell(static_cast<int>(i) / columns, static_cast<int>(i) % columns, frame[i]);
-            shown[i] = frame[i];
-        }
+    if (notice_shown || !writer) {
+        writer.emplace(codes(shown.rows(), shown.columns()));
+        notice_shown = false;
     }
-    set_cursor_mode(cursor_visible ? 1 : 0);
-    if (cursor_row >= 0 && cursor_row < rows && cursor_column >= 0 && cursor_column < columns) {
-        wmove(stdscr, cursor_row, cursor_column);
-    }
-    wrefresh(stdscr);
+    const std::vector<Cell>& frame = shown.composition();
+    writer->paint(frame, shown.presented_damage());
+    shown.forget_presented_damage();
+    const auto [row, column] = shown.cursor_screen_position();
+    writer->place_cursor(shown.cursor_visible(), row, column);
+    send(writer->bytes());
+    writer->clear_bytes();
 }
 
-void Terminal::State::draw_notice() {
+void Terminal::State::draw_notice(int rows, int columns) {
+    // Curses does not know what ORBY drew, so it is told to clear everything first.
+    clearok(curscr, TRUE);
     erase();
-    set_cursor_mode(0);
+    curs_set(0);
     const auto lines = notice_lines(LINES, COLS, rows, columns);
     const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
     for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
@@ -371,16 +417,16 @@ void Terminal::State::draw_notice() {
     }
     wmove(stdscr, 0, 0);
     wrefresh(stdscr);
-    repaint_all = true;  // the screen comes back whole when the terminal grows
+    notice_shown = true;  // the screen comes back whole when the terminal grows
 }
 
 void Terminal::State::handle_resize() {
     if (!signals || !signals->take_resize()) return;
     const auto [new_rows, new_columns] = tty_size(options.output_fd);
     resizeterm(new_rows, new_columns);
-    clearok(curscr, TRUE);  // the terminal may have rewrapped or cleared what it showed
-    repaint_all = true;
-    if (model != nullptr) draw();
+    // The terminal may have rewrapped or cleared what it showed: everything is sent again.
+    writer.reset();
+    if (model != nullptr) draw(*model);
 }
 
 std::string Terminal::State::read_input() {
@@ -430,20 +476,11 @@ void Terminal::present(const Screen& screen) {
     State& s = *state_;
     if (!s.active) return;
     s.handle_resize();
-    if (s.model == &screen && s.model_version == screen.version() && s.rows == screen.rows() &&
-        s.columns == screen.columns()) {
-        return;
-    }
+    if (s.model == &screen && s.model_version == screen.version()) return;
+    if (s.model != &screen) s.writer.reset();  // another model: nothing of it is on the terminal yet
     s.model = &screen;
     s.model_version = screen.version();
-    s.rows = screen.rows();
-    s.columns = screen.columns();
-    s.frame = screen.compose();
-    s.cursor_visible = screen.cursor_visible();
-    const auto [row, column] = screen.cursor_screen_position();
-    s.cursor_row = row;
-    s.cursor_column = column;
-    s.draw();
+    s.draw(screen);
 }
 
 }  // namespace orby

@@ -23,6 +23,8 @@ struct EmergencyRecord {
     int input_fd = -1;
     int output_fd = -1;
     int resize_write_fd = -1;
+    // Set with every byte written to the pipe, so that the pipe is read only when it holds one.
+    std::atomic<bool> resize_pending{false};
     termios original{};
     char bytes[512] = {};
     std::size_t length = 0;
@@ -55,6 +57,7 @@ extern "C" void on_fatal_signal(int signal_number) {
 extern "C" void on_resize_signal(int) {
     const int saved_errno = errno;
     if (record.resize_write_fd >= 0) {
+        record.resize_pending = true;
         const char byte = 'w';
         [[maybe_unused]] const ssize_t ignored = ::write(record.resize_write_fd, &byte, 1);
     }
@@ -91,9 +94,13 @@ TerminalSignals::TerminalSignals(int input_fd, int output_fd, const termios& ori
     }
     action.sa_handler = on_resize_signal;
     action.sa_flags = SA_RESTART;
-    Saved saved{SIGWINCH, {}};
-    ::sigaction(SIGWINCH, &action, &saved.action);
-    previous_.push_back(saved);
+    // A resumed process (SIGCONT after a stop) finds the terminal drawn by others: it is
+    // redrawn as after a resize.
+    for (int signal_number : {SIGWINCH, SIGCONT}) {
+        Saved saved{signal_number, {}};
+        ::sigaction(signal_number, &action, &saved.action);
+        previous_.push_back(saved);
+    }
 
     if (!record.exit_hook_registered) {
         std::atexit(on_exit_hook);
@@ -120,10 +127,13 @@ void TerminalSignals::arm(const std::string& restore_bytes) {
 void TerminalSignals::disarm() { record.armed = false; }
 
 bool TerminalSignals::take_resize() {
-    bool resized = false;
+    // Cleared before the pipe is emptied: a signal in between leaves the flag set and at worst
+    // causes one redraw too many, never one too few.
+    if (!record.resize_pending.exchange(false)) return false;
     char buffer[64];
-    while (::read(resize_read_fd_, buffer, sizeof buffer) > 0) resized = true;
-    return resized;
+    while (::read(resize_read_fd_, buffer, sizeof buffer) > 0) {
+    }
+    return true;
 }
 
 TerminationSignalsBlocked::TerminationSignalsBlocked() {

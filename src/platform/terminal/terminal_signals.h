@@ -1,5 +1,5 @@
 // Hands the terminal back when the process ends without unwinding (a termination or crash
-// signal, std::exit), and turns SIGWINCH into something poll() can wait for.
+// signal, std::exit), and turns SIGWINCH and SIGCONT into something poll() can wait for.
 //
 // A signal handler can reach only process-wide data, so this is the one place in ORBY with
 // such state: a fixed record of the tty, its original modes and the bytes that leave the
@@ -31,7 +31,8 @@ public:
 
     // Readable when the terminal has been resized since the last `take_resize`.
     int resize_fd() const { return resize_read_fd_; }
-    // Whether a resize arrived since the last call; empties the pipe.
+    // Whether a resize (or a resume after a stop) arrived since the last call; empties the
+    // pipe. Without one it makes no system call, so it costs nothing per key.
     bool take_resize();
 
 private:

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace orby {
 namespace {
 
@@ -84,6 +87,67 @@ TEST(ScreenTest, FieldsKeepAttributesAndRemoveFrameGrowsTheInterior) {
     EXPECT_EQ(screen.cell(3, 0).character, '0');  // written over the frame, kept
     screen.set_frame_attribute(0x1F);
     EXPECT_EQ(screen.cell(3, 0).character, 0xC0);
+}
+
+// The kept composition is painted again only where changes were marked. After every kind of
+// change it must equal the stack composed cell by cell, and every cell that changed must lie in
+// the damage the back-end is given, or the terminal would keep showing the old cell.
+TEST(ScreenTest, TheKeptCompositionFollowsEveryKindOfChange) {
+    Screen screen;
+    std::vector<Cell> before = screen.composition();
+    screen.forget_presented_damage();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"create", [&] { screen.create_window(spec(1, 2, 2, 10, 40)); }},
+        {"write", [&] { screen.write("hello\nworld"); }},
+        {"write that scrolls", [&] { screen.write("\n\n\n\n\n\n\n\n\nlast"); }},
+        {"create on top", [&] { screen.create_window(spec(2, 5, 10, 6, 20)); }},
+        {"uncleared window", [&] {
+             auto s = spec(3, 1, 30, 5, 15);
+             s.clear = false;
+             screen.create_window(s);
+         }},
+        {"field under a window", [&] {
+             screen.select_for_output(1);
+             screen.field_write(Row(4), Column(5), 30, "covered in part by window 2");
+         }},
+        {"field attribute", [&] { screen.field_attribute(Row(1), Column(0), 38, 0x4E); }},
+        {"the same field again", [&] { screen.field_write(Row(4), Column(5), 30, "covered in part by window 2"); }},
+        {"switch to the back window", [&] { screen.switch_window(1); }},
+        {"scroll", [&] { screen.scroll(1, 2); }},
+        {"text attribute", [&] { screen.set_text_attribute(0x2F); }},
+        {"frame attribute", [&] { screen.set_frame_attribute(0x3A); }},
+        {"move and resize", [&] { screen.move_resize(Row(8), Column(30), 8, 30); }},
+        {"frame removed and written", [&] {
+             screen.remove_frame();
+             screen.field_write(Row(0), Column(0), 30, "over the frame");
+             screen.restore_frame();
+         }},
+        {"clear", [&] { screen.clear(); }},
+        {"remove a middle window", [&] { screen.remove_window(2); }},
+        {"remove all", [&] { screen.remove_all_windows(); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const std::vector<Cell>& now = screen.composition();
+        const auto& damage = screen.presented_damage();
+        for (int row = 0; row < screen.rows(); ++row) {
+            for (int column = 0; column < screen.columns(); ++column) {
+                const auto i = static_cast<std::size_t>(row * screen.columns() + column);
+                ASSERT_EQ(now[i], screen.cell(row, column)) << step.what << " at " << row << "," << column;
+                const auto& span = damage[static_cast<std::size_t>(row)];
+                if (now[i] != before[i]) {
+                    ASSERT_TRUE(column >= span.first && column <= span.last)
+                        << step.what << ": a change outside the damage at " << row << "," << column;
+                }
+            }
+        }
+        before = now;
+        screen.forget_presented_damage();
+    }
 }
 
 TEST(ScreenTest, PlatformErrorsForBadRequests) {
