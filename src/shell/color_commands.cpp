@@ -36,45 +36,58 @@ const ColorCommand* color_command(std::string_view action) {
     return nullptr;
 }
 
+bool is_window_setting(ColorSetting setting) {
+    return setting == ColorSetting::window_text || setting == ColorSetting::window_frame;
+}
+
+// The colours the selection box shows: the box in the window or menu colours, and for the
+// menu bar and highlight a sample in the colour being changed.
+std::vector<int> colors_shown(ColorSetting setting, const SchemeColors& window, const MenuColors& menu) {
+    switch (setting) {
+    case ColorSetting::window_text:
+    case ColorSetting::window_frame: return {window.text, window.frame};
+    case ColorSetting::menu_text:
+    case ColorSetting::menu_frame: return {menu.text, menu.frame};
+    case ColorSetting::menu_hot_letter: return {menu.text, menu.frame, menu.hot_letter};
+    case ColorSetting::menu_selection: return {menu.text, menu.frame, menu.selection};
+    }
+    return {};
+}
+
+void set_color(ColorSetting setting, int chosen, SchemeColors& window, MenuColors& menu) {
+    switch (setting) {
+    case ColorSetting::window_text: window.text = chosen; break;
+    case ColorSetting::window_frame: window.frame = chosen; break;
+    case ColorSetting::menu_text: menu.text = chosen; break;
+    case ColorSetting::menu_frame: menu.frame = chosen; break;
+    case ColorSetting::menu_hot_letter: menu.hot_letter = chosen; break;
+    case ColorSetting::menu_selection: menu.selection = chosen; break;
+    }
+}
+
 }  // namespace
 
 bool Application::change_color(std::string_view action) {
     const ColorCommand* command = color_command(action);
     if (!command) return false;
-    const SchemeColors window = windows_.get_window_colors(window_scheme).value_or(SchemeColors{});
-    const MenuColors menu = menus_.get_menu_colors(menu_scheme).value_or(MenuColors{});
-
-    std::vector<int> colors;
-    switch (command->setting) {
-    case ColorSetting::window_text:
-    case ColorSetting::window_frame: colors = {window.text, window.frame}; break;
-    case ColorSetting::menu_text:
-    case ColorSetting::menu_frame: colors = {menu.text, menu.frame}; break;
-    case ColorSetting::menu_hot_letter: colors = {menu.text, menu.frame, menu.hot_letter}; break;
-    case ColorSetting::menu_selection: colors = {menu.text, menu.frame, menu.selection}; break;
-    }
-
     const ColorSetting setting = command->setting;
-    return color_selection_.color_selection(command->element, colors, [this, setting](int chosen) {
-        SchemeColors new_window = windows_.get_window_colors(window_scheme).value_or(SchemeColors{});
-        MenuColors new_menu = menus_.get_menu_colors(menu_scheme).value_or(MenuColors{});
-        switch (setting) {
-        case ColorSetting::window_text: new_window.text = chosen; break;
-        case ColorSetting::window_frame: new_window.frame = chosen; break;
-        case ColorSetting::menu_text: new_menu.text = chosen; break;
-        case ColorSetting::menu_frame: new_menu.frame = chosen; break;
-        case ColorSetting::menu_hot_letter: new_menu.hot_letter = chosen; break;
-        case ColorSetting::menu_selection: new_menu.selection = chosen; break;
-        }
-        if (setting == ColorSetting::window_text || setting == ColorSetting::window_frame) {
-            windows_.set_window_colors(window_scheme, new_window.text, new_window.frame);
-            // The banner shows the window text colour in its frame too.
-            windows_.set_window_colors(Banner::window_name, new_window.text, new_window.text);
-            // A new frame colour reaches windows as they open; the banner has none of it.
+    auto window_colors = [this] { return windows_.get_window_colors(window_scheme).value_or(SchemeColors{}); };
+    auto menu_colors = [this] { return menus_.get_menu_colors(menu_scheme).value_or(MenuColors{}); };
+
+    const auto colors = colors_shown(setting, window_colors(), menu_colors());
+    return color_selection_.color_selection(command->element, colors, [=, this](int chosen) {
+        SchemeColors window = window_colors();
+        MenuColors menu = menu_colors();
+        set_color(setting, chosen, window, menu);
+        if (is_window_setting(setting)) {
+            windows_.set_window_colors(window_scheme, window.text, window.frame);
+            // The banner's frame takes the window text colour, never the frame colour.
+            windows_.set_window_colors(Banner::window_name, window.text, window.text);
+            // A frame colour reaches windows as they open; nothing on screen shows it yet.
             if (setting == ColorSetting::window_frame) return;
             banner_.redraw_banner();
         } else {
-            menus_.set_menu_colors(menu_scheme, new_menu.text, new_menu.frame, new_menu.hot_letter, new_menu.selection);
+            menus_.set_menu_colors(menu_scheme, menu.text, menu.frame, menu.hot_letter, menu.selection);
         }
         menus_.redraw_main_menu();
     });

@@ -67,6 +67,20 @@ TEST_F(ColorsTest, MenuBarColourMovesTheSelectionBarOfEveryMenu) {
     EXPECT_NE(orby.read("ORBY.CFG").find("start_menu_colors(7,7,15,82)\n"), std::string::npos);
 }
 
+TEST_F(ColorsTest, MenuFrameRedrawsTheFramesOfTheBarAndTheOpenMenus) {
+    orby.type("y c m f");
+    EXPECT_EQ(orby.text_at(10, 49, 11), "Frame Color");
+    orby.type("Left");
+    EXPECT_EQ(orby.attribute_at(10, 40), 0x06);  // the box's own frame shows the colour tried
+    EXPECT_EQ(orby.attribute_at(0, 0), 7);
+    orby.type("Enter");
+    for (auto [row, column] : {std::pair{0, 0}, {2, 10}, {4, 18}, {7, 18}, {12, 28}})
+        EXPECT_EQ(orby.attribute_at(row, column), 0x06) << "row " << row << ", column " << column;
+    EXPECT_EQ(orby.attribute_at(1, 8), 7);  // the text keeps its colour
+    quit();
+    EXPECT_NE(orby.read("ORBY.CFG").find("start_menu_colors(7,6,15,112)\n"), std::string::npos);
+}
+
 TEST_F(ColorsTest, EscGivesBackTheColourAndTheKeysGoBackToTheMenus) {
     orby.type("y c m s Down Down Right");
     EXPECT_EQ(orby.attribute_at(11, 41), 0x28);  // the box shows the text colour being tried
@@ -99,6 +113,17 @@ TEST_F(ColorsTest, WindowScreenRecoloursTheBannerAtOnceAndWindowFrameOnlyNewWind
     orby.type("Esc");
     quit();
     EXPECT_NE(orby.read("ORBY.CFG").find("start_window_colors(23,6)\n"), std::string::npos);
+}
+
+TEST_F(ColorsTest, BlinkChosenIsKeptInTheFileAndAfterARestart) {
+    orby.type("y c m h B");
+    EXPECT_EQ(orby.attribute_at(13, 47), 15 + 128);
+    orby.type("Enter");
+    EXPECT_EQ(orby.attribute_at(1, 21), 15 + 128);
+    quit();
+    EXPECT_NE(orby.read("ORBY.CFG").find("start_menu_colors(7,7,143,112)\n"), std::string::npos);
+    orby.start();
+    EXPECT_EQ(orby.attribute_at(1, 21), 15 + 128);
 }
 
 TEST_F(ColorsTest, ColoursThatAreNoAttributesAreReadAsTheirDefaults) {
