@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 
 #include <csignal>
 #include <cstdlib>
@@ -290,6 +292,118 @@ TEST(CatalogInATerminal, AFaultyProductTextIsShownNotStored) {
     orby.tmux().press({"Q"});
     orby.tmux().press({"Enter"});
     ASSERT_TRUE(orby.left_terminal_restored(0));
+}
+
+// The product name of entry i: entered from "Item 24" down to "Item 00", so that sorting by
+// short description turns the order round.
+std::string revise_item(int i) { return "Item " + std::string(24 - i < 10 ? "0" : "") + std::to_string(24 - i); }
+
+// Revising a category: 25 products entered, one revised, two marked, the category sorted and the
+// list left; orbytool then finds the right products numbered 0 to n - 1 with no gap, and both
+// trees in step with the chain.
+TEST(CatalogInATerminal, ReviseMarkSortAndLeaveTheList) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    OrbyInTmux orby("tmux-256color");
+    orby.start();
+    ASSERT_NO_FATAL_FAILURE(create_shop_with_categories(orby, {"Tools"}));
+    orby.tmux().press({"P"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "Tools"); }, "the Product Entry list"));
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 24, "F10:Accept"); }, "the Product Entry editor"));
+    for (int i = 0; i < 25; ++i) {
+        if (i > 0) orby.tmux().press({"Enter"});
+        orby.tmux().type(">" + revise_item(i) + " $" + std::to_string((24 - i) * 100) + ".5 Item number " +
+                         std::to_string(i));
+    }
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return any_row_contains(l, "Item number 24"); }, "the typed products"));
+    orby.tmux().press({"F10"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "Item number"); }, "the products accepted"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 24, "F10:Accept"); }, "the editor closed"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 7, "Tools"); }, "the Product Entry list closed"));
+
+    orby.tmux().press({"R"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 8, "Tools"); }, "the Revise\\Organize list of categories"));
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.shows(
+        [](const Lines& l) {
+            return row_has(l, 3, "Item 24") && row_has(l, 3, "$2,400.50") && row_has(l, 22, "Item 05") &&
+                   row_has(l, 24, "F2:Sort  F3:Unsort  <cr>:Edit  Esc:Exit");
+        },
+        "the list of Tools with its key help"));
+
+    // Revise the second product: its short description gets "New " in front.
+    orby.tmux().press({"Down", "Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return any_row_contains(l, ">Item 23"); }, "the Revise editor"));
+    orby.tmux().press({"Right"});
+    orby.tmux().type("New ");
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return any_row_contains(l, ">New Item 23"); }, "the revised text"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows(
+        [](const Lines& l) { return row_has(l, 4, "New Item 23") && row_has(l, 24, "F2:Sort  F3:Unsort"); },
+        "the list with the revised row"));
+
+    // Mark numbers 2 and 3, then sort: the marks stay on the numbers, now Item 02 and Item 03.
+    orby.tmux().press({"Down", "DC", "Down", "DC"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 5, "del") && row_has(l, 6, "del"); }, "two marks"));
+    orby.tmux().press({"F2"});
+    ASSERT_TRUE(orby.shows(
+        [](const Lines& l) {
+            return row_has(l, 3, "Item 00") && row_has(l, 5, "Item 02") && row_has(l, 5, "del") &&
+                   row_has(l, 6, "Item 03") && row_has(l, 6, "del") && !row_has(l, 4, "del");
+        },
+        "the sorted list with the marks on their numbers"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 24, "F2:Sort"); }, "the list closed"));
+    for (const char* close : {"Escape", "Escape"}) orby.tmux().press({close});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Title"); }, "every menu closed"));
+    orby.tmux().press({"Q"});
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.left_terminal_restored(0));
+
+    const std::string dump_file = orby.folder() + "/dump.json";
+    const std::string command = std::string(std::getenv("ORBY_PROGRAM_DIR")) + "/orbytool dump " + orby.folder() +
+                                "/program/SHOP.DBA --json > " + dump_file;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto dump = nlohmann::json::parse(read_file(dump_file));
+    // The chain in the order entered, without the two deleted products.
+    std::vector<std::string> expected;
+    for (int i = 0; i < 25; ++i) {
+        const std::string line = revise_item(i);
+        if (line == "Item 02" || line == "Item 03") continue;
+        expected.push_back(line == "Item 23" ? "New Item 23" : line);
+    }
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> refs;
+    for (const auto& chain : dump["chains"]) {
+        if (chain["name"] != "Tools") continue;
+        for (const auto& record : chain["records"]) {
+            lines.push_back(record["value"]["args"][0][0]["args"][1]);
+            refs.push_back(record["ref"]);
+        }
+    }
+    ASSERT_EQ(lines, expected) << dump.dump(1);
+    std::map<std::string, std::vector<std::int64_t>> numbers;
+    std::map<std::string, std::vector<std::int64_t>> index;
+    for (const auto& tree : dump["trees"]) {
+        auto& keys = tree["name"] == "Tools-cnt" ? numbers : index;
+        if (tree["name"] != "Tools-cnt" && tree["name"] != "Tools-idx") continue;
+        for (const auto& entry : tree["entries"]) keys[entry["key"]].push_back(entry["ref"]);
+    }
+    // Numbered 0 to n - 1 in chain order, one key each; one index key per record, its line in
+    // capitals.
+    ASSERT_EQ(numbers.size(), expected.size());
+    for (std::size_t n = 0; n < expected.size(); ++n)
+        EXPECT_EQ(numbers[std::to_string(n)], std::vector<std::int64_t>{refs[n]}) << "number " << n;
+    std::size_t index_entries = 0;
+    for (const auto& [key, entries] : index) index_entries += entries.size();
+    EXPECT_EQ(index_entries, expected.size());
+    for (std::size_t n = 0; n < expected.size(); ++n) {
+        std::string key = expected[n];
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        EXPECT_EQ(index[key], std::vector<std::int64_t>{refs[n]}) << key;
+    }
 }
 
 class SmallTerminal : public TerminalScenario {};
