@@ -3,8 +3,14 @@
 // page as the Revise list does. The reference writes the same rows with the same indexes
 // straight through SQLite's C interface, with the record bytes prepared beforehand, so the
 // ratio is everything the store adds: encoding, tree selectors, numbering, its tables.
+//
+// Then the Revise\Organize list itself on that category, key by key as the merchant presses
+// them (opening the list, Ctrl-PgDn, F2 and F3, each with its screen work and its commit),
+// against the raw page read and the raw rebuild of the same index.
+#include "content/revise_list.h"
 #include "platform/storage/database.h"
 #include "platform/storage/record_encoding.h"
+#include "platform/terminal/key_codes.h"
 #include "store/catalog_store.h"
 
 #include <sqlite3.h>
@@ -61,6 +67,20 @@ public:
     void hide_wait() override {}
 };
 
+// The list's surroundings, doing nothing: only the list's own work is timed.
+class QuietHost : public orby::ReviseListHost {
+public:
+    void error_window(int number) override { throw std::runtime_error("list error " + std::to_string(number)); }
+    void show_context_hint(const std::string&) override {}
+    void redraw_main_menu() override {}
+    void show_wait(const std::string&) override {}
+    void hide_wait() override {}
+    orby::MenuColors list_colors() override { return {}; }
+    bool open_revise_editor(const std::string&) override { return false; }
+    void show_help_topic(const std::string&) override {}
+    void show_help_index() override {}
+};
+
 // The reference: the same tables, indexes and settings, driven directly.
 class Raw {
 public:
@@ -110,6 +130,15 @@ public:
         sqlite3_finalize(refs);
         for (const auto ref : order) insert_entry(1, std::to_string(number++), ref);
         exec("COMMIT");
+    }
+
+    // What opening the list needs first: how many products the category holds.
+    std::int64_t count_products() {
+        sqlite3_stmt* count = prepare("SELECT count(*) FROM entries WHERE tree = 2");
+        if (sqlite3_step(count) != SQLITE_ROW) throw std::runtime_error("raw: no count");
+        const std::int64_t result = sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+        return result;
     }
 
     std::size_t read_page(int first) {
@@ -186,7 +215,8 @@ int main() {
     constexpr int rounds = 5;
     const int pages = (products + page_size - 1) / page_size;
     struct Figures {
-        Timing add, sort, unsort, page, open;
+        Timing add, sort, unsort, page, last_page, open;
+        Timing list_open, list_last_page, list_sort, list_unsort;
     } best_store, best_raw;
     std::size_t read = 0;
     std::size_t raw_bytes = 0;
@@ -232,8 +262,42 @@ int main() {
         keep(best_raw.page, per(seconds([&] {
                  for (int first = 0; first < products; first += page_size) raw_bytes += raw.read_page(first);
              }), pages));
+        // The page that Ctrl-PgDn shows, at the end of the category.
+        constexpr int repeats = 1000;
+        const auto last_first = static_cast<std::int16_t>(products - page_size);
+        keep(best_store.last_page, per(seconds([&] {
+                 for (int i = 0; i < repeats; ++i)
+                     read += store.product_record_page(category, last_first, page_size)->records.size();
+             }), repeats));
+        keep(best_raw.last_page, per(seconds([&] {
+                 for (int i = 0; i < repeats; ++i) raw_bytes += raw.read_page(last_first);
+             }), repeats));
+        keep(best_raw.list_open, seconds([&] {
+                 raw_bytes += static_cast<std::size_t>(raw.count_products()) + raw.read_page(0);
+             }));
         store.close_catalog();
         keep(best_store.open, seconds([&] { store.open_catalog(name); }));
+
+        // The list, key by key, on the catalog just opened: nothing of the category is cached.
+        orby::Screen screen;
+        orby::WindowManager windows(screen);
+        windows.set_window_colors("Menu", 0x17, 0x1F);
+        orby::FieldWindows fields(windows);
+        orby::ObjectStack objects;
+        QuietHost host;
+        orby::ReviseList list(fields, objects, store, host);
+        list.define_revise_list(10, 2, 22);
+        auto key = [&](int code) {
+            return seconds([&] {
+                list.revise_list_key(code);
+                store.commit_pending();
+            });
+        };
+        keep(best_store.list_open, seconds([&] { list.start_revise(category); }));
+        keep(best_store.list_last_page, key(orby::key::text_end));
+        keep(best_store.list_sort, key(orby::key::sort));
+        keep(best_store.list_unsort, key(orby::key::unsort));
+        if (list.state()->current != 0 || screen.row_text(3).find(line_of(0)) == std::string::npos) return 1;
         store.close_catalog();
     }
 
@@ -242,6 +306,13 @@ int main() {
     report("sort (F2)", best_store.sort, best_raw.sort);
     report("unsort (F3)", best_store.unsort, best_raw.unsort);
     report("read one page of 20 (mean)", best_store.page, best_raw.page, "us", 1e6);
+    report("read the last page (mean)", best_store.last_page, best_raw.last_page, "us", 1e6);
+    std::printf("\nThe Revise\\Organize list on it, one key each (screen work and commit included)\n");
+    report("open the list", best_store.list_open, best_raw.list_open);
+    report("Ctrl-PgDn: the last page", best_store.list_last_page, best_raw.last_page);
+    report("F2: sort", best_store.list_sort, best_raw.sort);
+    report("F3: unsort", best_store.list_unsort, best_raw.unsort);
+    std::printf("targets: a page under 0.1 ms; F2 and F3 under twice the raw rebuild (ratio < 2)\n\n");
     std::printf("%-34s store %10.3f ms   (integrity check of a %.1f MB file included)\n", "open the full catalog",
                 best_store.open.wall * 1000, static_cast<double>(std::filesystem::file_size(folder + "/BENCH0.DBA")) / 1e6);
 

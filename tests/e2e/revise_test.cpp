@@ -55,17 +55,22 @@ protected:
 };
 
 TEST_F(ReviseTest, ChoosingACategoryShowsItsProductsWithTheKeyHelp) {
-    ASSERT_NO_FATAL_FAILURE(shop_with(">Hammer $1234.5 Claw hammer\r>Saw $8 Crosscut saw"));
+    ASSERT_NO_FATAL_FAILURE(shop_with(">saw $8 Crosscut saw\r>Hammer $1234.5 Claw hammer"));
     open_list();
     EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_product);
     EXPECT_EQ(orby.text_at(24, 34, 39), revise_hint);
+    EXPECT_EQ(list_row(0, 3), "saw");
+    EXPECT_EQ(list_row(1, 6), "Hammer");
+    EXPECT_EQ(orby.text_at(4, 53, 10), " $1,234.50");
+    orby.type("F2");
+    EXPECT_TRUE(orby.was_shown("Please wait"));  // shown while the category was sorted
+    EXPECT_EQ(orby.row(4).find("Please wait"), std::string::npos);
     EXPECT_EQ(list_row(0, 6), "Hammer");
-    EXPECT_EQ(orby.text_at(3, 53, 10), " $1,234.50");
-    EXPECT_EQ(list_row(1, 3), "Saw");
+    EXPECT_EQ(lines("Tools"), (std::vector<std::string>{"Hammer", "saw"}));
     orby.type("Esc");
     EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
     EXPECT_EQ(orby.text_at(24, 34, 39), std::string(39, ' '));
-    EXPECT_EQ(lines("Tools"), (std::vector<std::string>{"Hammer", "Saw"}));
+    EXPECT_EQ(lines("Tools"), (std::vector<std::string>{"saw", "Hammer"}));  // entered order again
 }
 
 TEST_F(ReviseTest, TheReviseEditorLoadsTheProductAndEscStoresItAndRedrawsItsRow) {
