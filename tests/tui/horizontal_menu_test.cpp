@@ -3,6 +3,7 @@
 #include "tui/horizontal_menu.h"
 
 #include "menu_screen.h"
+#include "platform/terminal/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +76,12 @@ struct KeyCase {
 TEST_F(HorizontalMenuTest, KeysMoveWrapOrJumpToAHotLetter) {
     constexpr std::string_view text = "  File,   sYstem,   quit";
     const KeyCase cases[] = {
-        {{}, 263, true, "quit", "FY"},           // left on the first selects the last
-        {{263}, 264, true, "File", "Y"},         // right on the last selects the first
-        {{}, 264, true, "sYstem", "F"},
+        {{}, key::cursor_left, true, "quit", "FY"},           // left on the first selects the last
+        {{key::cursor_left}, key::cursor_right, true, "File", "Y"},         // right on the last selects the first
+        {{}, key::cursor_right, true, "sYstem", "F"},
         {{}, 'y', true, "sYstem", "F"},
         {{}, 'Y', true, "sYstem", "F"},
-        {{264}, 'f', true, "File", "Y"},
+        {{key::cursor_right}, 'f', true, "File", "Y"},
         {{}, 'f', true, "File", "Y"},            // the current item's own letter repaints in place
         {{}, 'z', false, "File", "Y"},           // no such hot letter
         {{}, 'q', false, "File", "Y"},           // "quit" has no capital: arrows only
@@ -106,8 +107,8 @@ TEST_F(HorizontalMenuTest, KeysMoveWrapOrJumpToAHotLetter) {
 
 TEST_F(HorizontalMenuTest, ASingleItemStaysForLeftAndRight) {
     open("  Only");
-    EXPECT_TRUE(bar.horizontal_menu_key("bar", 263));
-    EXPECT_TRUE(bar.horizontal_menu_key("bar", 264));
+    EXPECT_TRUE(bar.horizontal_menu_key("bar", key::cursor_left));
+    EXPECT_TRUE(bar.horizontal_menu_key("bar", key::cursor_right));
     EXPECT_EQ(current(), "Only");
     EXPECT_EQ(bar_roles(6), "ttssss");
 }
@@ -126,7 +127,7 @@ TEST_F(HorizontalMenuTest, RedrawTakesNewColoursAndKeepsTheHighlight) {
     // "quit" has no hot letter and "Far" shares its letter with "Foo": the highlight must stay
     // on the current item in both cases.
     open("Foo,Far,quit");
-    ASSERT_TRUE(bar.horizontal_menu_key("bar", 264));
+    ASSERT_TRUE(bar.horizontal_menu_key("bar", key::cursor_right));
     EXPECT_EQ(current(), "Far");
 
     constexpr int new_text = 0x20, new_frame = 0x2F, new_hot = 0x2E, new_selection = 0x07;
@@ -138,7 +139,7 @@ TEST_F(HorizontalMenuTest, RedrawTakesNewColoursAndKeepsTheHighlight) {
     EXPECT_EQ(screen.cell(1, 2).attribute, new_text);
     for (int c = 5; c < 8; ++c) EXPECT_EQ(screen.cell(1, c).attribute, new_selection);  // Far
 
-    ASSERT_TRUE(bar.horizontal_menu_key("bar", 264));
+    ASSERT_TRUE(bar.horizontal_menu_key("bar", key::cursor_right));
     ASSERT_TRUE(bar.redraw_horizontal_menu("bar"));
     EXPECT_EQ(current(), "quit");
     for (int c = 9; c < 13; ++c) EXPECT_EQ(screen.cell(1, c).attribute, new_selection);
@@ -150,7 +151,7 @@ TEST_F(HorizontalMenuTest, ColoursNeedBothStoresAndUnknownBarsFail) {
               (MenuColors{text_colour, frame_colour, hot_colour, selection_colour}));
     windows.set_window_colors("Window", 7, 7);
     EXPECT_FALSE(bar.get_horizontal_menu_colors("Window"));
-    EXPECT_FALSE(bar.horizontal_menu_key("nobody", 264));
+    EXPECT_FALSE(bar.horizontal_menu_key("nobody", key::cursor_right));
     EXPECT_FALSE(bar.horizontal_menu_choice("nobody"));
     EXPECT_FALSE(bar.open_horizontal_menu("nobody", 0, 0));
     EXPECT_FALSE(bar.redraw_horizontal_menu("nobody"));
@@ -158,7 +159,7 @@ TEST_F(HorizontalMenuTest, ColoursNeedBothStoresAndUnknownBarsFail) {
 
 TEST_F(HorizontalMenuTest, ABarWithoutItemsHandlesNoKey) {
     EXPECT_TRUE(open(" , ").empty());
-    EXPECT_FALSE(bar.horizontal_menu_key("bar", 264));
+    EXPECT_FALSE(bar.horizontal_menu_key("bar", key::cursor_right));
     EXPECT_FALSE(bar.horizontal_menu_choice("bar"));
 }
 

@@ -3,6 +3,7 @@
 #include "tui/long_menu.h"
 
 #include "menu_screen.h"
+#include "platform/terminal/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@ namespace {
 
 using namespace orby::test;
 
-constexpr int up = 261, down = 262, page_up = 273, page_down = 274;
+using key::page_up, key::page_down;
+constexpr int up = key::cursor_up, down = key::cursor_down;
 
 // "Item00" to "Item99".
 std::string item(int i) { return "Item" + std::to_string(i / 10) + std::to_string(i % 10); }

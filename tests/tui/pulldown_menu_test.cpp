@@ -3,6 +3,7 @@
 #include "tui/pulldown_menu.h"
 
 #include "menu_screen.h"
+#include "platform/terminal/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ namespace {
 
 using namespace orby::test;
 
-constexpr int enter = 13, escape = 27, down = 262, left = 263, right = 264, help = 336;
+using key::enter, key::escape;
+constexpr int down = key::cursor_down, left = key::cursor_left, right = key::cursor_right, help = key::help;
 constexpr std::uint8_t vertical_line = 0xB3;
 
 class RecordingShell : public PulldownShell {

@@ -2,6 +2,7 @@
 #include "tui/short_menu.h"
 
 #include "menu_screen.h"
+#include "platform/terminal/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +52,13 @@ struct KeyCase {
 
 TEST_F(ShortMenuTest, KeysWrapAtBothEndsOrJumpToAHotLetter) {
     const KeyCase cases[] = {
-        {{}, 261, true, "cOpy"},                  // up on the first selects the last
-        {{261}, 262, true, "Create"},             // down on the last selects the first
-        {{}, 262, true, "oPen"},
+        {{}, key::cursor_up, true, "cOpy"},                  // up on the first selects the last
+        {{key::cursor_up}, key::cursor_down, true, "Create"},             // down on the last selects the first
+        {{}, key::cursor_down, true, "oPen"},
         {{}, 'l', true, "cLose"},
         {{}, 'L', true, "cLose"},
         {{}, 'o', true, "cOpy"},
-        {{262}, 'p', true, "oPen"},               // its own letter: handled, nothing moves
+        {{key::cursor_down}, 'p', true, "oPen"},               // its own letter: handled, nothing moves
         {{}, 'x', false, "Create"},
         {{}, 'P' + 256, false, "Create"},         // F1 (336) has the low byte of "P"
         {{}, 255, false, "Create"},
@@ -158,7 +159,7 @@ TEST_F(ShortMenuTest, RedrawTakesNewColoursAndCurrentItemSurvivesReopening) {
 }
 
 TEST_F(ShortMenuTest, UnknownMenusFail) {
-    EXPECT_FALSE(menus.short_menu_key("nobody", 262));
+    EXPECT_FALSE(menus.short_menu_key("nobody", key::cursor_down));
     EXPECT_FALSE(menus.short_menu_item("nobody"));
     EXPECT_FALSE(menus.open_short_menu("nobody", 0, 0));
     EXPECT_FALSE(menus.redraw_short_menu("File"));  // not open
