@@ -294,6 +294,17 @@ TEST(CatalogInATerminal, AFaultyProductTextIsShownNotStored) {
     ASSERT_TRUE(orby.left_terminal_restored(0));
 }
 
+// Esc on the list, then on the Revise\Organize list of categories and on the Catalog menu,
+// each given time alone (an Esc followed at once by another key is read as Alt with it).
+void leave_list_and_menus(OrbyInTmux& orby) {
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 24, "F2:Sort"); }, "the list closed"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 8, "Tools"); }, "the categories closed"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Title"); }, "every menu closed"));
+}
+
 // The product name of entry i: entered from "Item 24" down to "Item 00", so that sorting by
 // short description turns the order round.
 std::string revise_item(int i) { return "Item " + std::string(24 - i < 10 ? "0" : "") + std::to_string(24 - i); }
@@ -354,10 +365,7 @@ TEST(CatalogInATerminal, ReviseMarkSortAndLeaveTheList) {
                    row_has(l, 6, "Item 03") && row_has(l, 6, "del") && !row_has(l, 4, "del");
         },
         "the sorted list with the marks on their numbers"));
-    orby.tmux().press({"Escape"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 24, "F2:Sort"); }, "the list closed"));
-    for (const char* close : {"Escape", "Escape"}) orby.tmux().press({close});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Title"); }, "every menu closed"));
+    ASSERT_NO_FATAL_FAILURE(leave_list_and_menus(orby));
     orby.tmux().press({"Q"});
     orby.tmux().press({"Enter"});
     ASSERT_TRUE(orby.left_terminal_restored(0));
@@ -404,6 +412,51 @@ TEST(CatalogInATerminal, ReviseMarkSortAndLeaveTheList) {
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         EXPECT_EQ(index[key], std::vector<std::int64_t>{refs[n]}) << key;
     }
+}
+
+// A short description holding a tab, escape and other control characters (imported from
+// elsewhere) shows as one glyph per character: the price, the frame and the next row stay put.
+TEST(CatalogInATerminal, ControlCharactersNeverMoveTheListsColumns) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    OrbyInTmux orby("screen-256color");
+    orby.start();
+    ASSERT_NO_FATAL_FAILURE(create_shop_with_categories(orby, {"Tools"}));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Title"); }, "the Catalog menu closed"));
+    orby.tmux().press({"Q"});
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.left_terminal_restored(0));
+
+    const std::string awkward = "Tab\there\x01\x1b[31mRed\x07";
+    std::ofstream(orby.folder() + "/products.txt", std::ios::binary) << ">" << awkward << " $3 one\n>Next $4 two\n";
+    const std::string command = std::string(std::getenv("ORBY_PROGRAM_DIR")) + "/orbytool import " + orby.folder() +
+                                "/program/SHOP Tools " + orby.folder() + "/products.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    orby.start();
+    ASSERT_TRUE(orby.shows_main_screen());
+    orby.tmux().press({"F"});
+    orby.tmux().press({"P"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 6, "SHOP"); }, "the oPen list"));
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 23, "Active File : SHOP"); }, "SHOP opened"));
+    orby.tmux().press({"Escape"});  // the oPen list closed itself
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Create"); }, "the File menu closed"));
+    orby.tmux().press({"C"});
+    orby.tmux().press({"R"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 8, "Tools"); }, "the categories to revise"));
+    orby.tmux().press({"Enter", "DC"});
+    ASSERT_TRUE(orby.shows(
+        [&](const Lines& l) {
+            return l.size() == 25 && l[3].substr(11, awkward.size()) == awkward && l[3].substr(53, 10) == "     $3.00" &&
+                   l[3].substr(64, 3) == "del" && cell(l, 3, 67) == '\xB3' && l[4].substr(11, 5) == "Next " &&
+                   l[4].substr(53, 10) == "     $4.00" && cell(l, 4, 67) == '\xB3';
+        },
+        "the rows with their columns in place"));
+    ASSERT_NO_FATAL_FAILURE(leave_list_and_menus(orby));
+    orby.tmux().press({"Q"});
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.left_terminal_restored(0));
 }
 
 class SmallTerminal : public TerminalScenario {};
