@@ -345,8 +345,8 @@ void CatalogProgram::draw_status() {
     std::string hint = notice_;
     if (hint.empty()) {
         const auto front = objects_.object_in_front();
-        if (front == ObjectKind::s_product && product_page_.is_open()) hint = "Enter:Quantity  +/-:More/less  Esc:Back";
-        else if (front == ObjectKind::s_product && list_.is_open()) hint = "Enter:Details  +/-:Quantity  Esc:Back";
+        if (front == ObjectKind::s_product && product_page_.is_open()) hint = "Enter:Quantity  +/-:Qty  Esc:Back";
+        else if (front == ObjectKind::s_product && list_.is_open()) hint = "Enter:Details  +/-:Qty  Esc:Back";
         else if (front == ObjectKind::s_product) hint = "PgUp/PgDn:Page  Esc:Back";
         else if (front == ObjectKind::s_edline) hint = "Enter:Accept  Esc:Cancel";
         else if (front == ObjectKind::s_error) hint = "Enter:Continue";

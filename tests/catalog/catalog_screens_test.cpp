@@ -84,8 +84,10 @@ TEST_F(CatalogScreens, CategoriesListProductsAndAProductShowsItsLongDescription)
     EXPECT_NE(row(4).find("12.49"), std::string::npos) << row(4);
     EXPECT_NE(row(6).find("Pliers"), std::string::npos);
     EXPECT_NE(row(6).find("7.50"), std::string::npos);
+    EXPECT_NE(row(24).find("Enter:Details  +/-:Qty  Esc:Back  "), std::string::npos) << row(24);
     type("Down Enter");
     EXPECT_TRUE(shows("Price: 19.95    Ordered: 0"));
+    EXPECT_NE(row(24).find("Enter:Quantity  +/-:Qty  Esc:Back  "), std::string::npos) << row(24);
     EXPECT_TRUE(shows("A hand saw for wood."));
     type("Esc Esc Down Enter");  // back to the categories: Paint
     EXPECT_NE(row(4).find("White paint"), std::string::npos) << row(4);
