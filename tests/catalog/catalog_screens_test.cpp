@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -165,6 +166,25 @@ TEST_F(CatalogScreens, TheInvoiceIsWrittenAsATextFile) {
     // 12.49, state tax 7.25 % = 0.91, shipping 7.00.
     EXPECT_NE(text.find("      TOTAL                                                        20.40\n"), std::string::npos)
         << text;
+}
+
+// A floppy that is not in the drive: RETRY after putting it in writes the invoice.
+TEST_F(CatalogScreens, RetryAfterDriveIsNotReadyWritesTheInvoice) {
+    ::unsetenv("ORBY_DRIVE_A");
+    start();
+    type("P Enter + Esc Esc O W");
+    type_text("A:\\INVOICE.TXT");
+    type("Enter");
+    EXPECT_TRUE(shows("Drive is not ready."));
+    EXPECT_TRUE(shows("RETRY"));
+    ::setenv("ORBY_DRIVE_A", folder.path().c_str(), 1);
+    type("Enter");  // RETRY is the highlighted choice
+    ::unsetenv("ORBY_DRIVE_A");
+    EXPECT_TRUE(shows("Invoice written to A:\\INVOICE.TXT."));
+    EXPECT_FALSE(shows("Write the invoice to"));  // the field closed with the retry
+    std::ifstream in(folder / "INVOICE.TXT");
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("   1  Hammer"), std::string::npos) << text;
 }
 
 TEST_F(CatalogScreens, PagingThroughTheLargestCategoryReadsOnlyThePagesShown) {
