@@ -103,8 +103,9 @@ bool SectionEditors::store_text(const std::string& key) {
         }
         return accept_products(key);
     }
-    if (key == revise) return store_revised_product(key, text);
-    if (!store_.set_system_value(key, text)) return false;
+    if (key == revise) return store_revised_product(key, text) && store_.commit_pending();
+    // Committed before the editor closes: a disk that refuses the text leaves it in the editor.
+    if (!store_.set_system_value(key, text) || !store_.commit_pending()) return false;
     if (key == "Categories") host_.categories_saved(text);
     return true;
 }
@@ -155,6 +156,12 @@ bool SectionEditors::accept_products(const std::string& key) {
             host_.hide_wait();
             return false;
         }
+    }
+    // The products reach the file before the editor is emptied: when the disk refuses them,
+    // the store has undone them all and shown why, and the text stays as typed.
+    if (!store_.commit_pending()) {
+        host_.hide_wait();
+        return false;
     }
     const PermanentData* data = permanent(key);
     editors_.close(*edit_object(key));

@@ -18,7 +18,9 @@ bool stops_the_program(int number) { return number >= 2000 && number < 3000; }
 }  // namespace
 
 Application::Application(KeySource& keys, Display& display, ApplicationOptions options)
-    : display_(display), options_(std::move(options)), key_reader_(keys, KeyBindings::built_in()) {}
+    : display_(display), options_(std::move(options)), key_reader_(keys, KeyBindings::built_in()) {
+    if (options_.disk_faults) databases_.use_faulty_disk(options_.disk_faults);
+}
 
 Application::~Application() = default;
 

@@ -13,6 +13,7 @@
 #include "dialogs/message_window.h"
 #include "dialogs/wait_message.h"
 #include "platform/storage/database.h"
+#include "platform/storage/disk_faults.h"
 #include "platform/editor/editor_service.h"
 #include "platform/terminal/key_reader.h"
 #include "platform/terminal/screen.h"
@@ -28,6 +29,7 @@
 #include "tui/window_manager.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,6 +38,8 @@ namespace orby {
 struct ApplicationOptions {
     // Where ORBY's own files are; empty means the platform's program directory.
     std::string program_directory;
+    // For tests of the error paths: the catalog files are written through these faults.
+    std::shared_ptr<DiskFaults> disk_faults;
 };
 
 class Application : private PulldownShell,

@@ -29,7 +29,7 @@ OrbyHarness::~OrbyHarness() {
 void OrbyHarness::start() {
     app_.reset();
     terminal_ = std::make_unique<HeadlessTerminal>();
-    app_ = std::make_unique<Application>(*terminal_, *terminal_, ApplicationOptions{dir_.string()});
+    app_ = std::make_unique<Application>(*terminal_, *terminal_, ApplicationOptions{dir_.string(), disk_faults_});
     if (!app_->start_up()) throw std::runtime_error("ORBY did not start");
 }
 

@@ -22,6 +22,8 @@ public:
 
     // Starts ORBY (again, after a Quit) on the same program directory.
     void start();
+    // From the next start on, ORBY writes its catalog files through these faults.
+    void use_disk_faults(std::shared_ptr<DiskFaults> faults) { disk_faults_ = std::move(faults); }
     // Types keys by name ("Y Down Enter", see key_names.h) and lets ORBY handle them all.
     void type(std::string_view key_names);
     // Types code page 437 text, one key per character.
@@ -46,6 +48,7 @@ private:
     std::filesystem::path started_in_;
     std::unique_ptr<HeadlessTerminal> terminal_;
     std::unique_ptr<Application> app_;
+    std::shared_ptr<DiskFaults> disk_faults_;
 };
 
 }  // namespace orby::testing

@@ -2,6 +2,7 @@
 #include "platform/storage/database.h"
 
 #include "database_file.h"
+#include "faulty_disk_vfs.h"
 
 #include "platform/base/message_numbers.h"
 #include "platform/storage/file_services.h"
@@ -45,6 +46,12 @@ DatabaseService::~DatabaseService() {
         }
     }
 }
+
+void DatabaseService::use_faulty_disk(std::shared_ptr<DiskFaults> faults) {
+    faulty_disk_ = std::make_unique<sqlite::FaultyDiskVfs>(std::move(faults));
+}
+
+const char* DatabaseService::vfs() const { return faulty_disk_ ? faulty_disk_->name() : nullptr; }
 
 DatabaseService::OpenDatabase& DatabaseService::database(int selector) {
     auto found = databases_.find(selector);
@@ -92,7 +99,7 @@ void DatabaseService::settle_database(std::string_view file) {
     const std::string host = files::host_path(file);
     if (is_file_open(file) || !host_exists(journal_of(host)) || !host_exists(host)) return;
     // Opening reads the file, and SQLite rolls back the unfinished write first.
-    DatabaseFile::open(host, false);
+    DatabaseFile::open(host, false, vfs());
 }
 
 void DatabaseService::replace_database(std::string_view from, std::string_view to) {
@@ -107,7 +114,7 @@ void DatabaseService::create_database(int selector, std::string_view file, Place
     const std::string host = prepare_file(selector, file, place);
     OpenDatabase open;
     if (place == Place::in_memory) {
-        open.file = DatabaseFile::create({}, true);
+        open.file = DatabaseFile::create({}, true, vfs());
     } else {
         open.identity = identity_of(host);
         refuse_if_open(open.identity, file);
@@ -116,7 +123,7 @@ void DatabaseService::create_database(int selector, std::string_view file, Place
         // A journal left by an old file of the same name must never be played into the new one.
         ::unlink(journal_of(host).c_str());
         try {
-            open.file = DatabaseFile::create(host, false);
+            open.file = DatabaseFile::create(host, false, vfs());
         } catch (const PlatformError& error) {
             ::unlink(host.c_str());
             ::unlink(journal_of(host).c_str());
@@ -135,8 +142,8 @@ void DatabaseService::open_existing(int selector, std::string_view file, Place p
     refuse_if_open(open.identity, file);
     require_folder(host);
     if (!host_exists(host)) throw PlatformError(message::cannot_open, "no file " + host);
-    open.file = check == OpenCheck::read_only ? DatabaseFile::open_read_only(host)
-                                              : DatabaseFile::open(host, check == OpenCheck::checked);
+    open.file = check == OpenCheck::read_only ? DatabaseFile::open_read_only(host, vfs())
+                                              : DatabaseFile::open(host, check == OpenCheck::checked, vfs());
     databases_.emplace(selector, std::move(open));
 }
 
@@ -160,7 +167,7 @@ void DatabaseService::copy_database(int selector, std::string_view file) {
     if (host_exists(host)) throw PlatformError(message::cannot_create, host + " exists");
     ::unlink(journal_of(host).c_str());
     try {
-        auto target = DatabaseFile::create(host, false);
+        auto target = DatabaseFile::create(host, false, vfs());
         source.file->copy_to(*target);
         target->check_integrity();
     } catch (...) {

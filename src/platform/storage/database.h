@@ -34,6 +34,10 @@
 namespace orby {
 
 class DatabaseFile;
+class DiskFaults;
+namespace sqlite {
+class FaultyDiskVfs;
+}
 
 // Where a database lives. ORBY keeps every database in a file; there is no expanded memory
 // on this system (in_ems is 1316), and in_memory gives a private database that is lost on close.
@@ -51,6 +55,10 @@ public:
     DatabaseService(const DatabaseService&) = delete;
     DatabaseService& operator=(const DatabaseService&) = delete;
     ~DatabaseService();
+
+    // Puts every database opened or created from now on onto a disk whose writes fail when
+    // faults says so (see disk_faults.h): the seam through which tests reach the error paths.
+    void use_faulty_disk(std::shared_ptr<DiskFaults> faults);
 
     // A new, empty database in a new file (1304 when the file exists).
     void create_database(int selector, std::string_view file, Place place);
@@ -145,6 +153,10 @@ private:
     enum class OpenCheck { checked, unchecked, read_only };
     void open_existing(int selector, std::string_view file, Place place, OpenCheck check);
 
+    const char* vfs() const;
+
+    // Declared first, so that it outlives every open database that writes through it.
+    std::unique_ptr<sqlite::FaultyDiskVfs> faulty_disk_;
     std::map<int, OpenDatabase> databases_;
     std::map<int, OpenTree> trees_;
 };

@@ -27,20 +27,20 @@ PRAGMA user_version = 1;
 
 }  // namespace
 
-DatabaseFile::DatabaseFile(const std::string& host_path, sqlite::Connection::Mode mode)
-    : connection_(host_path, mode) {}
+DatabaseFile::DatabaseFile(const std::string& host_path, sqlite::Connection::Mode mode, const char* vfs)
+    : connection_(host_path, mode, vfs) {}
 
-std::unique_ptr<DatabaseFile> DatabaseFile::create(const std::string& host_path, bool in_memory) {
+std::unique_ptr<DatabaseFile> DatabaseFile::create(const std::string& host_path, bool in_memory, const char* vfs) {
     using Mode = sqlite::Connection::Mode;
-    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, in_memory ? Mode::memory : Mode::create));
+    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, in_memory ? Mode::memory : Mode::create, vfs));
     file->configure();
     file->lock();
     file->create_schema();
     return file;
 }
 
-std::unique_ptr<DatabaseFile> DatabaseFile::open(const std::string& host_path, bool check) {
-    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, sqlite::Connection::Mode::read_write));
+std::unique_ptr<DatabaseFile> DatabaseFile::open(const std::string& host_path, bool check, const char* vfs) {
+    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, sqlite::Connection::Mode::read_write, vfs));
     file->configure();
     file->lock();
     file->check_schema();
@@ -48,8 +48,8 @@ std::unique_ptr<DatabaseFile> DatabaseFile::open(const std::string& host_path, b
     return file;
 }
 
-std::unique_ptr<DatabaseFile> DatabaseFile::open_read_only(const std::string& host_path) {
-    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, sqlite::Connection::Mode::read_only));
+std::unique_ptr<DatabaseFile> DatabaseFile::open_read_only(const std::string& host_path, const char* vfs) {
+    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, sqlite::Connection::Mode::read_only, vfs));
     // No journal mode, lock or other setting that would have to touch the file: a reader of a
     // distributed copy (perhaps on a write-protected disk) never changes a byte of it.
     file->connection_.execute("PRAGMA query_only = ON");

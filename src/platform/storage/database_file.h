@@ -27,13 +27,13 @@ namespace orby {
 class DatabaseFile {
 public:
     // A new database: file at host_path (which must not exist), or a private in-memory one.
-    static std::unique_ptr<DatabaseFile> create(const std::string& host_path, bool in_memory);
+    static std::unique_ptr<DatabaseFile> create(const std::string& host_path, bool in_memory, const char* vfs = nullptr);
     // An existing file. With check, a file that fails the integrity check is 1317 and one that
     // is not ORBY's is 1303; without it (recovery) only the second is refused.
-    static std::unique_ptr<DatabaseFile> open(const std::string& host_path, bool check);
+    static std::unique_ptr<DatabaseFile> open(const std::string& host_path, bool check, const char* vfs = nullptr);
     // An existing file, checked like open, that this connection can never write: every write
     // fails (1301 range) and the file's bytes stay as they are.
-    static std::unique_ptr<DatabaseFile> open_read_only(const std::string& host_path);
+    static std::unique_ptr<DatabaseFile> open_read_only(const std::string& host_path, const char* vfs = nullptr);
 
     // Takes the lock that keeps other processes out while the file is open (7032 when another
     // holds it).
@@ -75,7 +75,7 @@ public:
     void copy_to(DatabaseFile& target);
 
 private:
-    DatabaseFile(const std::string& host_path, sqlite::Connection::Mode mode);
+    DatabaseFile(const std::string& host_path, sqlite::Connection::Mode mode, const char* vfs);
     void configure();
     void create_schema();
     void check_schema();

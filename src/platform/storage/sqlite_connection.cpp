@@ -83,13 +83,13 @@ std::string Query::blob(int column) const {
 
 bool Query::is_null(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
-Connection::Connection(const std::string& host_path, Mode mode) {
+Connection::Connection(const std::string& host_path, Mode mode, const char* vfs) {
     const bool memory = mode == Mode::memory;
     int flags = SQLITE_OPEN_NOMUTEX;
     flags |= mode == Mode::read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (mode == Mode::create || memory) flags |= SQLITE_OPEN_CREATE;
     if (memory) flags |= SQLITE_OPEN_MEMORY;
-    const int rc = sqlite3_open_v2(memory ? ":memory:" : host_path.c_str(), &connection_, flags, nullptr);
+    const int rc = sqlite3_open_v2(memory ? ":memory:" : host_path.c_str(), &connection_, flags, vfs);
     if (rc != SQLITE_OK) {
         const int number = error_number(rc);
         const std::string detail = connection_ != nullptr ? sqlite3_errmsg(connection_) : sqlite3_errstr(rc);

@@ -53,7 +53,8 @@ public:
 
     // Opens host_path: read_write needs the file, create makes it when missing, memory opens a
     // private in-memory database instead, read_only can never change the file.
-    Connection(const std::string& host_path, Mode mode);
+    // vfs names the file system layer SQLite works through; null for its own.
+    Connection(const std::string& host_path, Mode mode, const char* vfs = nullptr);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();
