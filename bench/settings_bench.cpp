@@ -36,7 +36,9 @@ double start_up_seconds(const std::filesystem::path& dir, const std::string& tex
     double best = 1e300;
     for (int run = 0; run < 5; ++run) {
         orby::HeadlessTerminal terminal;
-        orby::Application app(terminal, terminal, orby::ApplicationOptions{dir.string()});
+        orby::ApplicationOptions options;
+        options.program_directory = dir.string();
+        orby::Application app(terminal, terminal, options);
         const auto start = Clock::now();
         app.start_up();
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
