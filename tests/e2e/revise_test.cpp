@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace orby::testing {
 namespace {
@@ -129,15 +130,40 @@ TEST_F(ReviseTest, AnEmptyCategoryHasNoRecordsToRevise) {
 // undone whole, so the category keeps every product with its number and keys. The disk is a
 // small tmpfs mounted in a mount namespace of this test's own process (ctest runs each test in
 // a process of its own).
+// A small tmpfs, private to this process, made the temporary directory while it lives.
+class SmallDisk {
+public:
+    SmallDisk()
+        : path_((std::filesystem::temp_directory_path() / ("orby-full-" + std::to_string(::getpid()))).string()) {
+        std::filesystem::create_directories(path_);
+        mounted_ = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount("orby-full", path_.c_str(), "tmpfs", 0, "size=2m") == 0;
+        if (const char* tmpdir = std::getenv("TMPDIR")) kept_tmpdir_ = tmpdir;
+        if (mounted_) ::setenv("TMPDIR", path_.c_str(), 1);
+    }
+    ~SmallDisk() {
+        if (kept_tmpdir_) ::setenv("TMPDIR", kept_tmpdir_->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        if (mounted_) ::umount(path_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+    std::optional<std::string> kept_tmpdir_;
+};
+
 TEST(ReviseOnAFullDisk, DeletingAndRenumberingIsUndoneWhole) {
-    const std::string disk = (std::filesystem::temp_directory_path() / ("orby-full-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(disk);
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("orby-full", disk.c_str(), "tmpfs", 0, "size=2m") != 0)
-        GTEST_SKIP() << "no private tmpfs can be mounted here";
-    const char* old_tmpdir = std::getenv("TMPDIR");
-    const std::string kept_tmpdir = old_tmpdir ? old_tmpdir : "";
-    ::setenv("TMPDIR", disk.c_str(), 1);
+    SmallDisk small;
+    if (!small.mounted()) GTEST_SKIP() << "no private tmpfs can be mounted here";
+    const std::string& disk = small.path();
     {
         OrbyHarness orby;  // its program directory, and so the catalog, is on the small disk
         // A category sorted by short description, so that numbering in entered order would
@@ -202,10 +228,6 @@ TEST(ReviseOnAFullDisk, DeletingAndRenumberingIsUndoneWhole) {
         }
         EXPECT_EQ(numbered, sorted);  // every product, still numbered in sorted order
     }
-    if (old_tmpdir) ::setenv("TMPDIR", kept_tmpdir.c_str(), 1);
-    else ::unsetenv("TMPDIR");
-    ::umount(disk.c_str());
-    std::filesystem::remove_all(disk);
 }
 
 }  // namespace
