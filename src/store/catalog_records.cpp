@@ -62,6 +62,10 @@ std::optional<std::string> CatalogStore::get_system_value(const std::string& key
     return value;
 }
 
+bool CatalogStore::has_system_value(const std::string& key) {
+    return file_bt_system_handle && databases_.key_search(*file_bt_system_handle, key).has_value();
+}
+
 bool CatalogStore::set_system_value(const std::string& key, const std::string& value) {
     if (!file_bt_system_handle) return false;
     const int tree = *file_bt_system_handle;

@@ -82,6 +82,9 @@ public:
 
     // Sections.
     std::optional<std::string> get_system_value(const std::string& key);
+    // True when the key has a system record. It shows nothing: a database error passes on, so
+    // that a caller can tell a missing section from one that cannot be read.
+    bool has_system_value(const std::string& key);
     bool set_system_value(const std::string& key, const std::string& value);
 
     // Product records.

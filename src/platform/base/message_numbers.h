@@ -1,4 +1,4 @@
-// Every message number ORBY knows, in one place: its own checks (3001 to 3032), the catalog
+// Every message number ORBY knows, in one place: its own checks (3001 to 3033), the catalog
 // program's (4001 to 4004), the record database (1301 to 1327), the screen, keyboard and
 // editor services (2001 to 2201), the file services (7000 + the host's error, 1112, 10). The message table gives the wording of those
 // the merchant may meet; any other shows as "Error No : NNNN".
@@ -77,6 +77,7 @@ inline constexpr int shipping_script_error = 3029;   // "Shipping script error"
 inline constexpr int must_open_a_file = 3030;        // "You must first create or open a file."
 inline constexpr int must_define_categories = 3031;  // "You must first define categories"
 inline constexpr int reserved_category = 3032;       // a category named SYSTEM, Tax or Shipping
+inline constexpr int no_categories = 3033;           // "Operation aborted--No categories defined."
 
 // The catalog program that customers run.
 inline constexpr int data_file_missing = 4001;   // "The catalog's data file is missing."

@@ -10,7 +10,7 @@
 namespace orby {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 50> messages = {{
+constexpr std::array<std::pair<int, std::string_view>, 51> messages = {{
     {10, "Check printer."},
     {1112, "Not enough disk space."},
     {1301, "Overflow in Expanded Memory System."},
@@ -55,6 +55,8 @@ constexpr std::array<std::pair<int, std::string_view>, 50> messages = {{
     {3031, "You must first define categories"},
     // Not in the classic table: a category named like a chain the catalog keeps for itself.
     {3032, "This category name is reserved."},
+    // Not in the classic table either: the master copy of a catalog that lists no category.
+    {3033, "Operation aborted--No categories defined."},
     // The catalog program's own, for the customer reading a master copy.
     {4001, "The catalog's data file is missing."},
     {4002, "This is not a catalog's data file."},
