@@ -67,9 +67,9 @@ TEST_F(Orbytool, DumpOfAMasterDataFileShowsStatementLists) {
     ASSERT_EQ(result.status, 0) << result.err;
     const json dump = json::parse(result.out);
     EXPECT_EQ(dump["chains"][0]["name"], "Tax");
-    EXPECT_EQ(dump["chains"][0]["records"][0]["value"], json::parse(R"([{"functor": "statement", "args": ["B", [
-        {"functor": "description", "args": [[{"functor": "charge", "args": [7.25, {"functor": "percent", "args": []},
-            {"functor": "item", "args": ["A"]}]}], ["NEW YORK", "NY"]]}]]}])"));
+    // Shown as orbytool compile shows a script.
+    EXPECT_EQ(dump["chains"][0]["records"][0]["value"], json::parse(R"([{"name": "B", "descriptions": [
+        {"charges": [{"amount": 7.25, "kind": "percent", "base": {"item": "A"}}], "regions": ["NEW YORK", "NY"]}]}])"));
 }
 
 TEST_F(Orbytool, CheckAndRecoverADamagedCatalog) {

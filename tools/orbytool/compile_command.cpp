@@ -1,6 +1,7 @@
 // orbytool compile: compiles a tax or shipping script as the section editor and the master copy
 // do, and shows the statement list or points at the first fault.
 #include "checker_output.h"
+#include "statement_json.h"
 #include "command.h"
 
 #include "platform/base/cp437.h"
@@ -23,32 +24,6 @@ std::string shortest(double amount) {
     char digits[64];
     auto end = std::to_chars(digits, digits + sizeof digits, amount).ptr;
     return std::string(digits, end);
-}
-
-nlohmann::ordered_json charge_json(const orby::Charge& charge) {
-    nlohmann::ordered_json base = "product";
-    if (charge.base.kind == orby::ChargeBase::Kind::item) {
-        base = {{"item", orby::cp437::to_utf8(charge.base.item)}};
-    }
-    return {{"amount", charge.amount},
-            {"kind", charge.kind == orby::ChargeKind::percent ? "percent" : "dollor"},
-            {"base", std::move(base)}};
-}
-
-nlohmann::ordered_json statements_json(const orby::StatementList& statements) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& statement : statements) {
-        nlohmann::ordered_json descriptions = nlohmann::ordered_json::array();
-        for (const auto& description : statement.descriptions) {
-            nlohmann::ordered_json charges = nlohmann::ordered_json::array();
-            for (const auto& charge : description.charges) charges.push_back(charge_json(charge));
-            nlohmann::ordered_json regions = nlohmann::ordered_json::array();
-            for (const auto& region : description.regions) regions.push_back(orby::cp437::to_utf8(region));
-            descriptions.push_back({{"charges", std::move(charges)}, {"regions", std::move(regions)}});
-        }
-        list.push_back({{"name", orby::cp437::to_utf8(statement.name)}, {"descriptions", std::move(descriptions)}});
-    }
-    return {{"ok", true}, {"statements", std::move(list)}};
 }
 
 // The statement list written back in the script language, one description a line, each region
@@ -87,7 +62,7 @@ int run_compile(const CompileOptions& options) {
     auto statements = tax ? compiler.compile_tax_script(*text) : compiler.compile_shipping_script(*text);
     if (statements) {
         if (options.json) {
-            print_json(statements_json(*statements));
+            print_json({{"ok", true}, {"statements", statements_json(*statements)}});
         } else {
             print_listing(*statements, tax ? "IN" : "TO");
         }

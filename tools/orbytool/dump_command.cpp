@@ -3,10 +3,13 @@
 //
 // The kind of a chain's records follows from the file and the chain's name: "SYSTEM" holds
 // system records; "Tax" and "Shipping" of a master data file (.DAT) hold statement lists;
-// every other chain holds product records; a help file (.HLP) holds help entries.
+// every other chain holds product records; a help file (.HLP) holds help entries. With --json a
+// statement list is shown in the form of orbytool compile --json.
 #include "check_report.h"
 #include "command.h"
+#include "statement_json.h"
 
+#include "master/statement_terms.h"
 #include "platform/base/cp437.h"
 #include "platform/storage/database.h"
 #include "platform/base/platform_error.h"
@@ -47,6 +50,15 @@ nlohmann::ordered_json term_json(const orby::NamedTerm& term) {
     return {{"functor", term.functor}, {"args", std::move(list)}};
 }
 
+// A record as JSON. A statement list is shown as orbytool compile shows a script; only a record
+// that is not a statement list after all keeps the generic form.
+nlohmann::ordered_json value_json(orby::RecordKind kind, const orby::Term& term, const orby::NamedTerm& named) {
+    if (kind == orby::RecordKind::statement_list) {
+        if (auto statements = orby::statement_list_from(term)) return statements_json(*statements);
+    }
+    return term_json(named);
+}
+
 // A term as text: functor(args), "strings" with JSON's escapes, [lists].
 std::string term_text(const orby::NamedTerm& term) {
     if (const auto* integer = std::get_if<std::int64_t>(&term.value)) return std::to_string(*integer);
@@ -77,7 +89,7 @@ int run_dump(const DumpOptions& options) {
             nlohmann::ordered_json list = nlohmann::ordered_json::array();
             for (const auto& [ref, term] : records) {
                 const auto named = orby::name_term(kind, term);
-                if (options.json) list.push_back({{"ref", ref}, {"value", term_json(named)}});
+                if (options.json) list.push_back({{"ref", ref}, {"value", value_json(kind, term, named)}});
                 else std::cout << "  " << ref << ": " << term_text(named) << '\n';
             }
             if (options.json) document["chains"].push_back({{"name", utf8(chain)}, {"records", std::move(list)}});

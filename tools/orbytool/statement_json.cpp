@@ -1,0 +1,37 @@
+// Statement lists as JSON.
+#include "statement_json.h"
+
+#include "platform/base/cp437.h"
+
+namespace orbytool {
+namespace {
+
+nlohmann::ordered_json charge_json(const orby::Charge& charge) {
+    nlohmann::ordered_json base = "product";
+    if (charge.base.kind == orby::ChargeBase::Kind::item) {
+        base = {{"item", orby::cp437::to_utf8(charge.base.item)}};
+    }
+    return {{"amount", charge.amount},
+            {"kind", charge.kind == orby::ChargeKind::percent ? "percent" : "dollor"},
+            {"base", std::move(base)}};
+}
+
+}  // namespace
+
+nlohmann::ordered_json statements_json(const orby::StatementList& statements) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& statement : statements) {
+        nlohmann::ordered_json descriptions = nlohmann::ordered_json::array();
+        for (const auto& description : statement.descriptions) {
+            nlohmann::ordered_json charges = nlohmann::ordered_json::array();
+            for (const auto& charge : description.charges) charges.push_back(charge_json(charge));
+            nlohmann::ordered_json regions = nlohmann::ordered_json::array();
+            for (const auto& region : description.regions) regions.push_back(orby::cp437::to_utf8(region));
+            descriptions.push_back({{"charges", std::move(charges)}, {"regions", std::move(regions)}});
+        }
+        list.push_back({{"name", orby::cp437::to_utf8(statement.name)}, {"descriptions", std::move(descriptions)}});
+    }
+    return list;
+}
+
+}  // namespace orbytool
