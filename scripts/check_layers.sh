@@ -20,11 +20,12 @@ dialogs: tui platform/editor platform/terminal platform/base
 content/format: platform/base
 scripts: platform/base
 store: platform/storage platform/base
+master: store scripts platform/storage platform/base
 content: content/format store scripts dialogs tui platform/editor platform/terminal platform/storage platform/base
 help: store content dialogs tui platform/editor platform/terminal platform/storage platform/base
-catalog: help content/format store scripts dialogs tui platform/editor platform/terminal platform/storage platform/base
-shell: help content content/format store scripts dialogs tui platform/editor platform/terminal platform/storage platform/base
-tools/orbytool: help content/format store scripts platform/storage platform/base
+catalog: help content/format master store scripts dialogs tui platform/editor platform/terminal platform/storage platform/base
+shell: help content content/format master store scripts dialogs tui platform/editor platform/terminal platform/storage platform/base
+tools/orbytool: help content/format master store scripts platform/storage platform/base
 '
 
 failures=0

@@ -1,7 +1,7 @@
 // Reading the master data file, checked once at opening.
 #include "catalog/master_data.h"
 
-#include "catalog/statement_terms.h"
+#include "master/statement_terms.h"
 #include "platform/base/message_numbers.h"
 #include "platform/base/platform_error.h"
 #include "platform/storage/file_services.h"

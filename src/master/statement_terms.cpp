@@ -38,10 +38,13 @@ const TermList* fields_of(const Term& term, int alternative, std::size_t count) 
 
 std::optional<Charge> charge_from(const Term& term) {
     const auto* fields = fields_of(term, charge_alternative, 3);
-    if (fields == nullptr || !(*fields)[0].is_real() || !(*fields)[1].is_compound() || !(*fields)[2].is_compound())
-        return std::nullopt;
+    if (fields == nullptr || !(*fields)[1].is_compound() || !(*fields)[2].is_compound()) return std::nullopt;
     Charge charge;
-    charge.amount = (*fields)[0].real();
+    const Term& amount = (*fields)[0];
+    if (amount.is_real()) charge.amount = amount.real();
+    else if (amount.is_integer()) charge.amount = static_cast<double>(amount.integer());
+    else return std::nullopt;
+    if (!(charge.amount >= 0)) return std::nullopt;  // the compiler writes none below 0; also refuses NaN
     const auto& kind = (*fields)[1].compound();
     if (!kind.fields.empty()) return std::nullopt;
     if (kind.alternative == static_cast<int>(ChargeKind::dollor)) charge.kind = ChargeKind::dollor;
@@ -67,7 +70,9 @@ std::optional<Description> description_from(const Term& term) {
         if (!charge) return std::nullopt;
         description.charges.push_back(std::move(*charge));
     }
-    for (const auto& one : (*fields)[1].list()) {
+    const auto& regions = (*fields)[1].list();
+    if (regions.size() % 2 != 0) return std::nullopt;  // a full name and a code per region
+    for (const auto& one : regions) {
         if (!one.is_string()) return std::nullopt;
         description.regions.push_back(one.string());
     }

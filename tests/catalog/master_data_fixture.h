@@ -4,7 +4,7 @@
 // copied from the last number down to 0.
 #pragma once
 
-#include "catalog/statement_terms.h"
+#include "master/statement_terms.h"
 #include "platform/storage/database.h"
 #include "scripts/script_compiler.h"
 #include "store/record_kinds.h"
