@@ -93,8 +93,7 @@ bool ReviseList::revise_list_key(int code) {
             draw_page(before.top);
         }
     }
-    // The list may have been redrawn from the file after a failed read; it still holds.
-    if (prod_transient_data) paint(prod_transient_data->current - prod_transient_data->top, true);
+    paint(list.current - list.top, true);
     return true;
 }
 
