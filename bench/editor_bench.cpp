@@ -7,8 +7,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
+
+// Every allocation of the program is counted, so that the benchmark can show what a key
+// allocates once the editor has settled.
+namespace {
+std::size_t allocations = 0;
+}
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -18,10 +34,11 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Best of several runs of `work`, divided by the number of operations it does.
+// Best of several runs of `work`, divided by the number of operations it does. A run is a
+// few milliseconds, so on a busy machine many are needed for one undisturbed.
 double best_per_operation(int operations, const std::function<void()>& work) {
     double best = 1e300;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 15; ++run) {
         const auto start = Clock::now();
         work();
         best = std::min(best, seconds_since(start) / operations);
@@ -97,6 +114,17 @@ int main() {
         for (int i = 0; i < keys; ++i) editors.send_key(line_id, 'y');
     });
 
+    // Allocations per key once the editor has settled (the runs above warmed it up).
+    auto allocations_per_key = [&](int object, const std::function<int(int)>& key_of) {
+        const std::size_t before = allocations;
+        for (int i = 0; i < keys; ++i) editors.send_key(object, key_of(i));
+        return static_cast<double>(allocations - before) / keys;
+    };
+    const double typing_allocations = allocations_per_key(
+        id, [&](int i) { return static_cast<unsigned char>(words[static_cast<std::size_t>(i) % words.size()]); });
+    const double paging_allocations =
+        allocations_per_key(id, [&](int i) { return i < keys / 2 ? orby::key::page_down : orby::key::page_up; });
+
     auto report = [&](const char* what, double seconds) {
         std::printf("%-36s %10.2f us/key   %8.4f of a copy\n", what, seconds * 1e6, seconds / copy);
     };
@@ -109,5 +137,7 @@ int main() {
     report("PgDn / PgUp", paging);
     report("text end / text start", jumping);
     report("typing at the end of one long line", long_line);
+    std::printf("allocations per key: typing %.3f, PgDn / PgUp %.3f\n", typing_allocations, paging_allocations);
+    std::printf("goals: typing <= 0.0100 of a copy, PgDn <= 0.0500 of a copy, no allocation per key\n");
     return 0;
 }

@@ -98,6 +98,7 @@ std::size_t EditObject::display_column(std::size_t line_start, std::size_t offse
 }
 
 std::pair<std::size_t, std::size_t> EditObject::offset_at_column(std::size_t line_start, std::size_t column) const {
+    if (column == 0) return {line_start, 0};  // every row drawn without sideways scrolling
     const std::size_t tab = static_cast<std::size_t>(std::max(1, settings_.tab_width));
     std::size_t position = line_start;
     std::size_t at = 0;

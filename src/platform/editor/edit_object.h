@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orby {
 
@@ -118,10 +119,13 @@ private:
     int text_rows() const;
     int first_text_row() const { return header_line_ ? 1 : 0; }
     bool message_row_shown() const;
-    std::string header_text() const;
+    void draw_header(Attribute marked);
+    void draw_blank_row(int row, Attribute attribute);
     std::string message_text() const;
     // Draws one line into a row; returns where the line ends.
     std::size_t draw_text_row(int row, std::size_t line_start, Attribute normal, Attribute marked);
+    // Gives the cells of a marked block on that row the marked attribute.
+    void mark_block(std::size_t line_start, std::pair<std::size_t, std::size_t> marks, Attribute marked);
 
     Screen& screen_;
     int window_;
@@ -169,6 +173,8 @@ private:
     int drawn_width_ = -1;
     int drawn_tab_width_ = -1;
     bool drawn_block_ = false;
+    // Scratch of the drawing, kept so that a key allocates nothing.
+    std::vector<Cell> row_cells_;
 
     UndoLog undo_;
     std::size_t last_edit_end_ = static_cast<std::size_t>(-1);

@@ -28,6 +28,12 @@ public:
     std::string erase(std::size_t position, std::size_t count);
 
     std::string substr(std::size_t position, std::size_t count) const;
+    // The bytes of [from, to) without copying them: the part before the gap, then the rest.
+    // Valid until the next change.
+    std::pair<std::string_view, std::string_view> view(std::size_t from, std::size_t to) const {
+        const auto [before, after] = pieces(from, to);
+        return {std::string_view(before.data, before.size), std::string_view(after.data, after.size)};
+    }
     std::string text() const { return substr(0, size()); }
 
     std::size_t line_breaks() const { return line_breaks_; }

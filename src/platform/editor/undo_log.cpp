@@ -1,19 +1,31 @@
 // The undo history: opening, extending and taking back steps.
 #include "platform/editor/undo_log.h"
 
+#include <algorithm>
+
 namespace orby {
 
+void UndoLog::push_step(std::size_t cursor) {
+    if (steps_.empty()) steps_.resize(std::max<std::size_t>(limit_, 1));
+    if (count_ == steps_.size()) {  // full: the oldest goes
+        first_ = (first_ + 1) % steps_.size();
+        --count_;
+    }
+    UndoStep& fresh = step(count_++);
+    fresh.changes.clear();
+    fresh.cursor_before = cursor;
+}
+
 void UndoLog::begin(EditGroup group, std::size_t cursor, bool joins) {
-    if (open_ && group == group_ && group != EditGroup::single && joins && !steps_.empty()) return;
-    steps_.push_back(UndoStep{{}, cursor});
-    if (steps_.size() > limit_) steps_.pop_front();
+    if (open_ && group == group_ && group != EditGroup::single && joins && count_ > 0) return;
+    push_step(cursor);
     open_ = true;
     group_ = group;
 }
 
 void UndoLog::record(TextChange change) {
-    if (steps_.empty()) steps_.push_back(UndoStep{{}, change.position});
-    auto& changes = steps_.back().changes;
+    if (count_ == 0) push_step(change.position);
+    auto& changes = step(count_ - 1).changes;
     if (!changes.empty()) {
         TextChange& last = changes.back();
         // Typing on at the end of what was typed.
@@ -40,10 +52,10 @@ void UndoLog::record(TextChange change) {
 
 std::optional<UndoStep> UndoLog::take_last() {
     open_ = false;
-    if (steps_.empty()) return std::nullopt;
-    UndoStep step = std::move(steps_.back());
-    steps_.pop_back();
-    return step;
+    if (count_ == 0) return std::nullopt;
+    UndoStep last = std::move(step(count_ - 1));
+    --count_;
+    return last;
 }
 
 }  // namespace orby

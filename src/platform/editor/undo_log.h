@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,10 +45,18 @@ public:
     // Closes the open step: the next edit starts a new one.
     void seal() { open_ = false; }
     std::optional<UndoStep> take_last();
-    std::size_t size() const { return steps_.size(); }
+    std::size_t size() const { return count_; }
 
 private:
-    std::deque<UndoStep> steps_;
+    UndoStep& step(std::size_t index) { return steps_[(first_ + index) % steps_.size()]; }
+    // Opens a new, empty step after the last one, forgetting the oldest when the log is full.
+    void push_step(std::size_t cursor);
+
+    // A ring of `limit` steps, the oldest at `first_`. A new step takes over the storage of
+    // the one it replaces, so a long session of typing settles into allocating nothing.
+    std::vector<UndoStep> steps_;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
     std::size_t limit_;
     bool open_ = false;
     EditGroup group_ = EditGroup::single;

@@ -4,6 +4,7 @@
 #include "platform/base/platform_error.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orby {
 
@@ -134,8 +135,9 @@ void Screen::damage_window(const Window& window) {
 Screen::~Screen() = default;
 
 Screen::Window* Screen::find(int number) const {
-    for (const auto& window : stack_)
-        if (window->spec.number == number) return window.get();
+    // From the top: the window a key works in is nearly always the front one.
+    for (auto window = stack_.rbegin(); window != stack_.rend(); ++window)
+        if ((*window)->spec.number == number) return window->get();
     return nullptr;
 }
 
@@ -362,6 +364,21 @@ void Screen::field_attribute(Row row, Column column, int length, Attribute attri
         ++version_;
     }
 }
+
+void Screen::write_cells(Row row, Column column, std::span<const Cell> cells) {
+    Window& window = require_current();
+    const int length = static_cast<int>(cells.size());
+    check_field(row.value, column.value, length, window.interior_height(), window.interior_width());
+    if (length == 0) return;
+    Cell* target = &window.inner(row.value, column.value);
+    // One comparison of the whole field; the back-end finds the cells that differ in it.
+    if (std::memcmp(target, cells.data(), cells.size_bytes()) == 0) return;
+    std::memcpy(target, cells.data(), cells.size_bytes());
+    damage(window.spec.row + window.inset() + row.value, window.spec.column + window.inset() + column.value, 1, length);
+    ++version_;
+}
+
+Attribute Screen::current_text_attribute() const { return require_current().spec.text_attribute; }
 
 int Screen::interior_height() const { return require_current().interior_height(); }
 int Screen::interior_width() const { return require_current().interior_width(); }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,11 @@ public:
     // cells' attributes. A field that leaves the window raises PlatformError.
     void field_write(Row row, Column column, int length, std::string_view text);
     void field_attribute(Row row, Column column, int length, Attribute attribute);
+    // Writes whole cells (character and attribute) into a field of the interior: the fast
+    // path of a row redrawn per key. A field that leaves the window raises PlatformError.
+    void write_cells(Row row, Column column, std::span<const Cell> cells);
+    // The current window's text attribute, without copying its whole creation record.
+    Attribute current_text_attribute() const;
     int interior_height() const;
     int interior_width() const;
 

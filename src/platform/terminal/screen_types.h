@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace orby {
 
@@ -32,6 +33,8 @@ struct Cell {
     Attribute attribute = 0x07;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
+// Rows of cells are compared and copied as plain bytes.
+static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell>);
 
 // Frame glyphs in code page 437, in the order top-left, top-right, bottom-left, bottom-right,
 // horizontal, vertical.

@@ -242,6 +242,44 @@ TEST(EditorTest, BlockCopyMoveAndDelete) {
     }
 }
 
+// Rows are drawn from runs of characters between tabs; scrolled sideways, a tab may start
+// left of the window. Each row must read as the line with its tabs expanded, cut at the window.
+TEST(EditorTest, TabsAndSidewaysScrollingDrawAsTheExpandedLine) {
+    auto expanded = [](const std::string& line) {
+        std::string out;
+        for (const char c : line) {
+            if (c == '\t')
+                out.append(8 - out.size() % 8, ' ');
+            else
+                out += c;
+        }
+        return out;
+    };
+    const std::vector<std::string> lines = {"\tab\tcd\tefghijklmnop", "x\ty", "0123456789abcdefgh\tz\t\tend", "\t\t\t\t"};
+    for (const auto& line : lines) {
+        EditObjectSpec spec = Editor::spec_of(line, 0);
+        spec.header_line = false;
+        Editor editor(spec, 3, 12);  // one row of ten columns
+        editor.send({key::line_end});
+        const std::string full = expanded(line);
+        const std::size_t left = full.size() >= 10 ? full.size() - 9 : 0;
+        std::string expected = full.substr(std::min(left, full.size()), 10);
+        expected.resize(10, ' ');
+        EXPECT_EQ(editor.screen.row_text(3).substr(6, 10), expected) << "line end of " << line;
+        editor.send({key::line_start});
+        expected = full.substr(0, 10);
+        expected.resize(10, ' ');
+        EXPECT_EQ(editor.screen.row_text(3).substr(6, 10), expected) << "line start of " << line;
+    }
+}
+
+TEST(EditorTest, AMarkedTabIsMarkedOverAllItsCells) {
+    Editor editor("a\tb", 0);
+    editor.send({key::cursor_right, key::block_begin, key::cursor_right, key::block_end});
+    for (int column = 0; column < 10; ++column)
+        EXPECT_EQ(editor.screen.cell(4, 6 + column).attribute, column >= 1 && column < 8 ? 0x71 : 0x17) << column;
+}
+
 TEST(EditorTest, MarkedBlockIsShownAndCanBeHidden) {
     Editor editor("abcdef", 1);
     editor.send({key::block_begin, key::cursor_right, key::cursor_right, key::block_end});
