@@ -111,6 +111,9 @@ private:
     void file_copy(const std::string& source);
     void file_delete(const std::string& name);
     void master_directory();
+    void master_to_drive(const std::string& drive);
+    // The master copy of the open catalog for a target (a drive item or a typed folder).
+    bool write_master_copy(std::string_view target);
     // The sYstem/Colors commands: false when the action is not one of the six.
     bool change_color(std::string_view action);
     // The file name rule: at most eight characters, else message 3020.

@@ -2,6 +2,7 @@
 // name fields and the catalog store behind them.
 #include "shell/application.h"
 
+#include "master/master_copy.h"
 #include "platform/base/message_numbers.h"
 
 #include <sstream>
@@ -82,7 +83,27 @@ void Application::master_directory() {
         errors_.error_window(message::must_open_a_file);
         return;
     }
+    // RETRY after "Drive is not ready." finds the field still open with the folder typed:
+    // repeating the command is writing the copy again, not opening a second field.
+    if (line_inputs_.front_line_input() == "Directory") {
+        if (const auto text = line_inputs_.line_input_text("Directory")) accept_line_input("Directory", *text);
+        return;
+    }
     line_inputs_.open_line_input("Directory");
+}
+
+void Application::master_to_drive(const std::string& drive) {
+    if (!catalog_open()) {
+        errors_.error_window(message::must_open_a_file);
+        return;
+    }
+    show_wait("product_entry");
+    if (write_master_copy(drive == "A" ? drive_a_target : drive_b_target)) hide_wait();
+}
+
+bool Application::write_master_copy(std::string_view target) {
+    MasterCopy copy(databases_, store_, *this, program_directory_ + "/" + catalog_program_name);
+    return copy.master_copy(target);
 }
 
 bool Application::accept_file_name(const std::string& name) {
@@ -111,7 +132,13 @@ bool Application::accept_line_input(const std::string& name, const std::string& 
         menus_.redraw_long_menu("cOpy");
         return true;
     }
-    // Directory: the master copy comes with its own part of ORBY; until then Enter edits on.
+    if (name == "Directory") {
+        // A copy that failed has shown why; the field stays open for another folder.
+        if (!write_master_copy(text)) return false;
+        objects_.pop_object(ObjectKind::s_edline);
+        line_inputs_.close_line_input(name);
+        return true;
+    }
     return false;
 }
 

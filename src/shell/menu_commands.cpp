@@ -28,11 +28,8 @@ bool Application::run_menu_command(const std::string& menu, const std::string& a
         master_directory();
         return true;
     case Command::master_to_drive:
-        if (!catalog_open()) {
-            errors_.error_window(message::must_open_a_file);
-            return true;
-        }
-        return false;  // the master copy comes with its own part of ORBY
+        master_to_drive(argument);
+        return true;
     case Command::change_color:
         return change_color(argument);
     }
