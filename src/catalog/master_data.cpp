@@ -27,7 +27,8 @@ MasterData::MasterData(DatabaseService& databases, const std::string& path) : da
         databases_.open_database_read_only(selector, path);
     } catch (const PlatformError& error) {
         if (error.number() == message::invalid_database) foreign(error.what());
-        if (error.number() == message::marked_invalid) damaged(error.what());
+        // Any other fault of the record database in a file that exists: a file not whole.
+        if (error.number() > 1300 && error.number() < 1400) damaged(error.what());
         throw;
     }
     try {
