@@ -204,7 +204,7 @@ TEST_F(CatalogScreens, PagingThroughTheLargestCategoryReadsOnlyThePagesShown) {
 
 TEST_F(CatalogScreens, ACatalogWithoutProductsSaysSo) {
     MasterFixture fixture;
-    fixture.categories.clear();
+    fixture.categories = {{"Tools", {}}};
     start(fixture);
     type("P");
     EXPECT_TRUE(shows("This catalog has no products."));

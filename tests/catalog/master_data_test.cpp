@@ -26,8 +26,7 @@ std::string bytes_of(const std::string& path) {
 
 class MasterDataTest : public ::testing::Test {
 protected:
-    int opening_error(const MasterFixture& fixture) {
-        write_master_data(path, fixture);
+    int opening_error_of_file() {
         return error_of([&] { MasterData data(databases, path); });
     }
 
@@ -64,8 +63,8 @@ TEST_F(MasterDataTest, ScriptsAndSectionsMayBeAbsent) {
     MasterFixture fixture;
     fixture.tax.clear();
     fixture.shipping.clear();
-    fixture.sections.pop_back();  // no Footer
-    fixture.categories.clear();
+    fixture.sections.pop_back();                  // no Footer
+    fixture.categories = {{"Tools", {}}};         // listed, but without products
     write_master_data(path, fixture);
     MasterData data(databases, path);
     EXPECT_TRUE(data.tax().empty());
@@ -81,15 +80,21 @@ TEST_F(MasterDataTest, MissingForeignAndDamagedFilesAreRefused) {
     EXPECT_EQ(error_of([&] { MasterData data(databases, path); }), message::not_a_data_file);
     std::filesystem::remove(path);
 
-    // A catalog file renamed: it keeps a Categories section, which a master copy never does.
-    MasterFixture catalog_file;
-    catalog_file.sections.emplace_back("Categories", "Tools\nPaint");
-    EXPECT_EQ(opening_error(catalog_file), message::not_a_data_file);
+    // A catalog file renamed: it holds a Categories section, which a master copy never does.
+    {
+        testing::RecordingFeedback feedback;
+        CatalogStore store(databases, feedback, folder.path());
+        testing::write_catalog_file(store, MasterFixture{}, "CATALOG");
+        store.close_catalog();
+    }
+    std::filesystem::copy_file(folder / "CATALOG.DBA", path);
+    EXPECT_EQ(opening_error_of_file(), message::not_a_data_file);
     std::filesystem::remove(path);
 
     MasterFixture no_title;
     no_title.sections.erase(no_title.sections.begin());
-    EXPECT_EQ(opening_error(no_title), message::not_a_data_file);
+    testing::write_raw_master_data(path, no_title);
+    EXPECT_EQ(opening_error_of_file(), message::not_a_data_file);
     std::filesystem::remove(path);
     EXPECT_FALSE(databases.is_open(MasterData::selector));
 }

@@ -82,7 +82,8 @@ protected:
 };
 
 TEST_F(CatalogProgramInTmux, OrderTwoShippedToNewYorkShowsTaxAndTotalOnTheInvoice) {
-    write_master_data(folder / "dist/SHOP.DAT", MasterFixture{});
+    // ORBY's own master copy writes both files, the built catalog program as SHOP.EXE.
+    write_master_data(folder / "dist/SHOP.DAT", MasterFixture{}, std::string(std::getenv("ORBY_PROGRAM_DIR")) + "/ORBY.PRG");
     const std::string before = bytes_of(folder / "dist/SHOP.DAT");
     run("SHOP.EXE");
     ASSERT_TRUE(shows("The finest tools since 1989"));
