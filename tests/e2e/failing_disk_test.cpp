@@ -120,5 +120,47 @@ TEST_F(FailingDiskTest, EveryFailingWriteOfAKeyUndoesItWholeAndKeepsTheEditorAsT
     EXPECT_EQ(store.get_system_value("Title"), "Old title and new");
 }
 
+// Revising writes through store calls that let a failure pass to the key handler, which
+// undoes the key and shows the error.
+TEST_F(FailingDiskTest, ARevisionTheDiskRefusesIsUndoneByTheKeyHandler) {
+    orby.type("p Enter");
+    orby.type_text(">Hammer $12.50 Claw hammer\r>Saw $8 Crosscut saw");
+    orby.type("F10 Esc Esc r Enter");
+    ASSERT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_product);
+    orby.type("Down Enter");  // the Saw, in the Revise editor
+    ASSERT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_editor);
+    orby.type("Ctrl-PgDn");
+    orby.type_text(", 22 inch");
+    orby.type("Ctrl-PgUp Right Right");
+    const EditStatus typed = editor_status();
+    int failures = 0;
+    for (int allowed = 0;; ++allowed) {
+        ASSERT_LT(allowed, 1000);
+        disk->fail_after(allowed);
+        const int failed_before = disk->writes_failed();
+        orby.type("Esc");
+        if (disk->writes_failed() == failed_before) break;
+        ++failures;
+        SCOPED_TRACE("the disk failed after " + std::to_string(allowed) + " writes");
+        ASSERT_NE(error_text().find("Not enough disk space."), std::string::npos) << error_text();
+        disk->heal();
+        orby.type("Enter");
+        ASSERT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_editor);
+        EXPECT_EQ(editor_status().text, typed.text);
+        EXPECT_EQ(editor_status().cursor, typed.cursor);
+        ASSERT_EQ(orby.app().store().last_record_number("Tools"), 1);  // read again from the file
+        const auto saw = orby.app().store().get_product_record("Tools", 1);
+        ASSERT_TRUE(saw);
+        EXPECT_EQ(product_desc(*saw), " Crosscut saw");
+    }
+    disk->heal();
+    EXPECT_GT(failures, 1);
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_product);
+    ASSERT_EQ(orby.app().store().last_record_number("Tools"), 1);
+    const auto saw = orby.app().store().get_product_record("Tools", 1);
+    ASSERT_TRUE(saw);
+    EXPECT_EQ(product_desc(*saw), " Crosscut saw, 22 inch");
+}
+
 }  // namespace
 }  // namespace orby::testing
