@@ -65,8 +65,13 @@ wait_for() {  # wait_for TEXT: until the screen shows it (10 s at most)
   screen >&2
   return 1
 }
+servers=0
 start_orby() {  # start_orby DIR: ORBY on DIR as its program directory, in a fresh tmux server
+  # A server of its own on a socket of its own each time: a new server on the socket of one
+  # that is still going away can fail to start.
   tmux -S "$socket" kill-server 2>/dev/null || true
+  servers=$((servers + 1))
+  socket="$work/tmux.$servers.socket"
   # The pane stays after ORBY ends, so that whatever it printed can be read.
   tmux -S "$socket" -f "$work/tmux.conf" new-session -d -s kill -x 80 -y 25 \
     "ORBY_HOME='$1' TERM=xterm-256color exec '$program/orby'"
