@@ -120,9 +120,9 @@ TEST_F(FailingDiskTest, EveryFailingWriteOfAKeyUndoesItWholeAndKeepsTheEditorAsT
     EXPECT_EQ(store.get_system_value("Title"), "Old title and new");
 }
 
-// Revising writes through store calls that let a failure pass to the key handler, which
-// undoes the key and shows the error.
-TEST_F(FailingDiskTest, ARevisionTheDiskRefusesIsUndoneByTheKeyHandler) {
+// Revising writes through store calls that let a failure pass on rather than show it: however
+// it surfaces, the revision is undone, 1112 is shown, and the Revise editor keeps the text.
+TEST_F(FailingDiskTest, ARevisionTheDiskRefusesIsUndoneAndTheEditorKeepsItsText) {
     orby.type("p Enter");
     orby.type_text(">Hammer $12.50 Claw hammer\r>Saw $8 Crosscut saw");
     orby.type("F10 Esc Esc r Enter");
