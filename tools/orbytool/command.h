@@ -23,5 +23,7 @@ void add_recover_command(CLI::App& app, Action& chosen);
 void add_products_command(CLI::App& app, Action& chosen);
 void add_compile_command(CLI::App& app, Action& chosen);
 void add_import_command(CLI::App& app, Action& chosen);
+void add_section_command(CLI::App& app, Action& chosen);
+void add_master_command(CLI::App& app, Action& chosen);
 
 }  // namespace orbytool

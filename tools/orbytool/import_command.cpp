@@ -10,8 +10,10 @@
 #include "platform/storage/file_services.h"
 #include "platform/base/platform_error.h"
 #include "store/catalog_store.h"
+#include "store/category_list.h"
 #include "store/record_kinds.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -38,12 +40,11 @@ private:
     std::string file_;
 };
 
+// Read as ORBY's category menus read the list, so that a typed line ending in a carriage return
+// still names its category.
 bool lists_category(const std::string& categories, const std::string& category) {
-    std::istringstream lines(categories);
-    for (std::string line; std::getline(lines, line);) {
-        if (line == category) return true;
-    }
-    return false;
+    const auto names = orby::category_list(categories);
+    return std::find(names.begin(), names.end(), category) != names.end();
 }
 
 // Adds every product inside one explicit transaction: a failure on any of them undoes them all.

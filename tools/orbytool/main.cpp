@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     orbytool::add_products_command(app, chosen);
     orbytool::add_compile_command(app, chosen);
     orbytool::add_import_command(app, chosen);
+    orbytool::add_section_command(app, chosen);
+    orbytool::add_master_command(app, chosen);
     orbytool::add_dump_command(app, chosen);
     orbytool::add_check_command(app, chosen);
     orbytool::add_recover_command(app, chosen);
