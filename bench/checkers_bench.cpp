@@ -84,6 +84,13 @@ int main() {
         auto list = compiler.compile_tax_script(statements == 1000 ? small_tax : large_tax);
         return list && list->size() == static_cast<std::size_t>(statements);
     });
+    // The tax compiler must stay linear up to 80,000 statements: x8 the size, at most x9 the time.
+    std::string tax_10k = tax_script(10000), tax_80k = tax_script(80000);
+    report("tax script to 80,000 (goal: time <= x9)", 10000, 80000, [&](int statements) {
+        orby::ScriptCompiler compiler;
+        auto list = compiler.compile_tax_script(statements == 10000 ? tax_10k : tax_80k);
+        return list && list->size() == static_cast<std::size_t>(statements);
+    });
 
     std::string small_shipping = long_statement(1000), large_shipping = long_statement(10000);
     report("shipping script, one statement", 1000, 10000, [&](int descriptions) {

@@ -6,6 +6,13 @@
 namespace orby {
 
 std::vector<TextSpan> split_entries(TextSpan whole, char separator) {
+    std::vector<TextSpan> entries;
+    split_entries(whole, separator, entries);
+    return entries;
+}
+
+void split_entries(TextSpan whole, char separator, std::vector<TextSpan>& entries) {
+    entries.clear();
     std::string_view text = whole.text;
     // The rest holds a token exactly while it reaches past the last character that is neither
     // a blank nor a line break.
@@ -14,7 +21,6 @@ std::vector<TextSpan> split_entries(TextSpan whole, char separator) {
         --token_end;
     }
 
-    std::vector<TextSpan> entries;
     std::size_t from = 0;
     while (from < token_end) {
         std::size_t found = text.find(separator, from);
@@ -25,7 +31,6 @@ std::vector<TextSpan> split_entries(TextSpan whole, char separator) {
         entries.push_back({text.substr(from, found - from), whole.offset + from});
         from = found + 1;
     }
-    return entries;
 }
 
 }  // namespace orby

@@ -17,5 +17,8 @@ struct TextSpan {
 // last entry; otherwise the text before the next separator is an entry (possibly empty or
 // blank, so that ",," gives an empty entry) and the walk goes on after it.
 std::vector<TextSpan> split_entries(TextSpan whole, char separator);
+// The same into `entries` (emptied first), so that a caller compiling thousands of statements
+// reuses one vector instead of allocating one per stretch.
+void split_entries(TextSpan whole, char separator, std::vector<TextSpan>& entries);
 
 }  // namespace orby

@@ -77,7 +77,15 @@ constexpr std::array<Region, 65> regions = {{
 
 }  // namespace
 
+static_assert(regions.size() == region_count);
+
 std::span<const Region> region_table() { return regions; }
+
+std::size_t region_row(const Region& region) {
+    return static_cast<std::size_t>(std::find_if(regions.begin(), regions.end(),
+                                                 [&](const Region& row) { return row.code == region.code; }) -
+                                    regions.begin());
+}
 
 std::optional<Region> find_region_by_code(std::string_view code) {
     auto found = std::find_if(regions.begin(), regions.end(),

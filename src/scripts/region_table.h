@@ -5,6 +5,7 @@
 // "DE", "KS", "COLORADO" and "WISCONSIN" name no region.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -16,8 +17,13 @@ struct Region {
     std::string_view name;  // the full name's words joined by one blank
 };
 
+inline constexpr std::size_t region_count = 65;
+
 // All 65 rows.
 std::span<const Region> region_table();
+
+// The row of a region found by code or name.
+std::size_t region_row(const Region& region);
 
 std::optional<Region> find_region_by_code(std::string_view code);
 

@@ -12,13 +12,6 @@ namespace {
 constexpr std::string_view tax_keyword = "IN";
 constexpr std::string_view shipping_keyword = "TO";
 
-// Tokens of a stretch, with offsets into the whole script.
-std::vector<Token> tokens_of(TextSpan span) {
-    std::vector<Token> tokens = tokenize(span.text);
-    for (Token& token : tokens) token.offset += span.offset;
-    return tokens;
-}
-
 // Token texts joined by one blank: the form of statement names and full region names. Tokens
 // never hold blanks, so equal joined texts mean equal token lists.
 std::string join(const std::vector<Token>& tokens, std::size_t first = 0) {
@@ -54,6 +47,16 @@ std::optional<TextFault> ScriptCompiler::take_script_error() {
     return earliest;
 }
 
+void ScriptCompiler::tokens_of(TextSpan span, std::vector<Token>& tokens) const {
+    tokens.clear();
+    std::size_t from = 0;
+    while (auto token = next_token(span.text, from)) {
+        from = token->end();
+        token->offset += span.offset;
+        tokens.push_back(*token);
+    }
+}
+
 void ScriptCompiler::record(int message, std::size_t position) {
     script_error.push_back({message, position});
 }
@@ -61,17 +64,29 @@ void ScriptCompiler::record(int message, std::size_t position) {
 std::optional<StatementList> ScriptCompiler::compile(std::string_view text, std::string_view keyword) {
     token_position.clear();
     script_error.clear();
-    previous_state_list.clear();
+    previous_state_list.reset();
     previously_defined.clear();
 
     // Upper case keeps every character in place, so offsets into it are offsets into text.
     const std::string upper = cp437::to_upper(text);
+    const std::vector<TextSpan> spans = divide_into_statements(upper);
+    // Sized once: growing a list of tens of thousands of statements, or rehashing the names
+    // defined so far, would copy them again and again.
     StatementList statements;
-    for (TextSpan span : divide_into_statements(upper)) {
+    statements.reserve(spans.size());
+    previously_defined.reserve(spans.size());
+    for (TextSpan span : spans) {
         auto statement = compile_statement(span, keyword);
-        if (!statement) return std::nullopt;
+        if (!statement) {
+            previously_defined.clear();
+            return std::nullopt;
+        }
         statements.push_back(std::move(*statement));
+        // Only now: a statement may refer to the ones above it, never to itself. The list was
+        // sized beforehand, so the name stays where the view points.
+        previously_defined.insert(statements.back().name);
     }
+    previously_defined.clear();
     // A fault of the division is recorded before any statement is compiled; the text is then
     // compiled whole, which cannot succeed, but a recorded fault must never pass as success.
     if (!script_error.empty()) return std::nullopt;
@@ -84,29 +99,28 @@ std::optional<Statement> ScriptCompiler::compile_statement(TextSpan statement, s
         record(message::no_colon, statement.offset);
         return std::nullopt;
     }
-    std::vector<Token> name = tokens_of({statement.text.substr(0, colon), statement.offset});
-    if (name.empty() || name.front().kind != TokenKind::name) {
+    tokens_of({statement.text.substr(0, colon), statement.offset}, tokens_);
+    if (tokens_.empty() || tokens_.front().kind != TokenKind::name) {
         record(message::bad_name, statement.offset);
         return std::nullopt;
     }
+    Statement compiled;
+    compiled.name = join(tokens_);
 
     TextSpan body{statement.text.substr(colon + 1), statement.offset + colon + 1};
-    previous_state_list.clear();
-    std::vector<TextSpan> entries = split_entries(body, ';');
-    if (entries.empty()) {
+    previous_state_list.reset();
+    split_entries(body, ';', description_entries_);
+    if (description_entries_.empty()) {
         record(message::charge_expected, body.offset);
         return std::nullopt;
     }
 
-    Statement compiled;
-    for (TextSpan entry : entries) {
-        auto description = compile_description(entry, keyword);
+    compiled.descriptions.reserve(description_entries_.size());
+    for (std::size_t i = 0; i < description_entries_.size(); ++i) {
+        auto description = compile_description(description_entries_[i], keyword);
         if (!description) return std::nullopt;
         compiled.descriptions.push_back(std::move(*description));
     }
-    // Only now: a statement may refer to the ones above it, never to itself.
-    compiled.name = join(name);
-    previously_defined.insert(compiled.name);
     return compiled;
 }
 
@@ -124,25 +138,31 @@ std::optional<Description> ScriptCompiler::compile_description(TextSpan descript
     }
 
     Description compiled;
-    for (TextSpan entry : split_entries(charges, ',')) {
+    split_entries(charges, ',', charge_entries_);
+    compiled.charges.reserve(charge_entries_.size());
+    for (TextSpan entry : charge_entries_) {
         auto charge = compile_charge(entry);
         if (!charge) return std::nullopt;
         compiled.charges.push_back(std::move(*charge));
     }
-    for (TextSpan entry : split_entries(regions, ',')) {
-        if (!compile_region(entry, compiled.regions)) {
+    split_entries(regions, ',', region_entries_);
+    compiled.regions.reserve(2 * region_entries_.size());
+    std::bitset<region_count> named;
+    for (TextSpan entry : region_entries_) {
+        if (!compile_region(entry, compiled.regions, named)) {
             // Recorded after the fault itself: it is the one reported for an empty region entry,
             // which has no token to blame.
             record(message::region_repeated, entry_position(entry));
             return std::nullopt;
         }
     }
-    previous_state_list.insert(compiled.regions.begin(), compiled.regions.end());
+    previous_state_list |= named;
     return compiled;
 }
 
 std::optional<Charge> ScriptCompiler::compile_charge(TextSpan charge) {
-    std::vector<Token> tokens = tokens_of(charge);
+    tokens_of(charge, tokens_);
+    const std::vector<Token>& tokens = tokens_;
     const bool percent_form = tokens.size() >= 2 && tokens[1].is("%");
 
     if (tokens.size() >= 3 && percent_form && tokens[2].is("ON")) {
@@ -196,8 +216,10 @@ std::optional<Charge> ScriptCompiler::compile_charge(TextSpan charge) {
     return std::nullopt;
 }
 
-bool ScriptCompiler::compile_region(TextSpan region, std::vector<std::string>& regions) {
-    std::vector<Token> tokens = tokens_of(region);
+bool ScriptCompiler::compile_region(TextSpan region, std::vector<std::string>& regions,
+                                    std::bitset<region_count>& named) {
+    tokens_of(region, tokens_);
+    const std::vector<Token>& tokens = tokens_;
     for (const Token& token : tokens) {
         if (token.kind != TokenKind::name) {
             record(message::semicolon_expected, token.offset);
@@ -221,11 +243,12 @@ bool ScriptCompiler::compile_region(TextSpan region, std::vector<std::string>& r
         }
     }
 
-    if (previous_state_list.contains(std::string(found->name)) ||
-        previous_state_list.contains(std::string(found->code))) {
+    const std::size_t row = region_row(*found);
+    if (previous_state_list.test(row)) {
         record(message::region_repeated, entry_position(region));
         return false;
     }
+    named.set(row);
     regions.emplace_back(found->name);
     regions.emplace_back(found->code);
     return true;

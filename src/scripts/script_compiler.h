@@ -10,15 +10,18 @@
 #include "platform/base/message_numbers.h"
 #include "platform/base/text_fault.h"
 
+#include "platform/base/tokenizer.h"
 #include "scripts/entry_split.h"
+#include "scripts/name_set.h"
+#include "scripts/region_table.h"
 #include "scripts/statement_list.h"
 
+#include <bitset>
 #include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace orby {
@@ -38,16 +41,27 @@ private:
     std::optional<Statement> compile_statement(TextSpan statement, std::string_view keyword);
     std::optional<Description> compile_description(TextSpan description, std::string_view keyword);
     std::optional<Charge> compile_charge(TextSpan charge);
-    bool compile_region(TextSpan region, std::vector<std::string>& regions);
+    // `named`: the regions of this description so far.
+    bool compile_region(TextSpan region, std::vector<std::string>& regions, std::bitset<region_count>& named);
     void record(int message, std::size_t position);
+    // The tokens of a stretch, with offsets into the whole script, in `tokens` (emptied first).
+    void tokens_of(TextSpan span, std::vector<Token>& tokens) const;
 
     // Working records, cleared at the start of each compilation.
     std::vector<std::size_t> token_position;  // the ":" offsets, then the statements' starts
     std::deque<TextFault> script_error;
-    // Every full name and code of the descriptions already compiled in this statement.
-    std::unordered_set<std::string> previous_state_list;
-    // The names of the statements already compiled in this script.
-    std::unordered_set<std::string> previously_defined;
+    // The regions (by their row in the region table) that the descriptions already compiled
+    // in this statement name, by full name or code: a set of 65 is a row of bits.
+    std::bitset<region_count> previous_state_list;
+    // The names of the statements already compiled in this script: views of the names in the
+    // list being built, emptied before the list is handed out.
+    NameSet previously_defined;
+
+    // Scratch kept between statements, so that compiling allocates little beyond the result.
+    std::vector<TextSpan> description_entries_;
+    std::vector<TextSpan> charge_entries_;
+    std::vector<TextSpan> region_entries_;
+    std::vector<Token> tokens_;
 };
 
 }  // namespace orby
