@@ -1,6 +1,8 @@
 // Laying out the invoice.
 #include "catalog/invoice_text.h"
 
+#include "catalog/text_page.h"
+
 #include <algorithm>
 
 namespace orby {
@@ -28,18 +30,10 @@ std::string total_line(const std::string& label, Cents amount) {
            right(format_cents(amount), money_width);
 }
 
+// The merchant's own text, laid out as the screen's pages lay it out: tabs expanded, lines too
+// long for the invoice reflowed.
 void add_text(std::vector<std::string>& lines, const std::string& text) {
-    std::size_t start = 0;
-    std::string body = text;
-    while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
-    while (start <= body.size()) {
-        std::size_t end = body.find('\n', start);
-        if (end == std::string::npos) end = body.size();
-        std::string line = body.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
+    for (std::string& line : page_lines(text, invoice_text_width)) lines.push_back(std::move(line));
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ struct InvoiceParts {
 std::vector<ChargeLine> order_charges(const InvoiceParts& parts, const Order& order);
 Cents order_total(const InvoiceParts& parts, const Order& order);
 
-// The invoice's lines. Item and total lines are invoice_width wide; lines of the merchant's
-// texts are cut at invoice_text_width, the width of the screen's invoice window.
+// The invoice's lines. Item and total lines are invoice_width wide; the merchant's texts are
+// reflowed to invoice_text_width, the width of the text in the screen's invoice window.
 inline constexpr int invoice_width = 72;
 inline constexpr int invoice_text_width = 76;
 std::vector<std::string> invoice_lines(const InvoiceParts& parts, const Order& order);

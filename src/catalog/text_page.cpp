@@ -67,9 +67,21 @@ void TextPage::draw() {
 
 std::vector<std::string> page_lines(const std::string& text, int width) {
     std::vector<std::string> lines;
+    // Tabs become blanks up to the next multiple of eight, as the editor showed them.
     std::string body;
-    for (char c : text)
-        if (c != '\r') body += c;
+    std::size_t column = 0;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\t') {
+            do {
+                body += ' ';
+                ++column;
+            } while (column % 8 != 0);
+            continue;
+        }
+        body += c;
+        column = c == '\n' ? 0 : column + 1;
+    }
     while (!body.empty() && body.back() == '\n') body.pop_back();
     std::size_t start = 0;
     while (start <= body.size()) {

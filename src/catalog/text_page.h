@@ -44,7 +44,7 @@ private:
 };
 
 // Lines of a text as the page shows them: split at line feeds, carriage returns dropped,
-// long lines reflowed to width at their blanks.
+// tabs expanded to the next multiple of eight, long lines reflowed to width at their blanks.
 std::vector<std::string> page_lines(const std::string& text, int width);
 
 }  // namespace orby

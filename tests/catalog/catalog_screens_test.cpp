@@ -210,5 +210,15 @@ TEST_F(CatalogScreens, ACatalogWithoutProductsSaysSo) {
     EXPECT_TRUE(shows("This catalog has no products."));
 }
 
+TEST(PageLines, SplitExpandAndReflowTheMerchantsText) {
+    EXPECT_EQ(page_lines("Line one\r\nLine two\r\n\r\n", 20), (std::vector<std::string>{"Line one", "Line two"}));
+    EXPECT_EQ(page_lines("a\tb\n\tc", 20), (std::vector<std::string>{"a       b", "        c"}));
+    EXPECT_EQ(page_lines("the quick brown fox jumps", 10),
+              (std::vector<std::string>{"the quick", "brown fox", "jumps"}));
+    EXPECT_EQ(page_lines("first\n\nafter a blank line", 30),
+              (std::vector<std::string>{"first", "", "after a blank line"}));
+    EXPECT_TRUE(page_lines("", 30).empty());
+}
+
 }  // namespace
 }  // namespace orby

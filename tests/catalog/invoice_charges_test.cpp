@@ -163,6 +163,14 @@ TEST(Invoice, HoldsLetterHeadItemsChargesTotalPaymentAndFooter) {
     EXPECT_EQ(invoice_lines(parts, order), expected);
     EXPECT_EQ(order_total(parts, order), 5406);
 
+    // The merchant's texts are laid out as on screen: tabs expanded, long lines reflowed.
+    const std::string long_line = "We ship every order within two days of receiving it, by mail or by truck as you choose.";
+    const InvoiceParts wide{"ACME\tHARDWARE", long_line, "", &tax, &shipping};
+    const auto lines = invoice_lines(wide, order);
+    EXPECT_EQ(lines.front(), "ACME    HARDWARE");
+    EXPECT_EQ(lines.back(), "you choose.");
+    for (const std::string& line : lines) EXPECT_LE(static_cast<int>(line.size()), invoice_text_width) << line;
+
     // The region-less shipping of 9.95 is not charged on an order of nothing.
     Order empty;
     EXPECT_TRUE(order_charges(parts, empty).empty());
