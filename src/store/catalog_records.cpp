@@ -4,6 +4,7 @@
 
 #include "platform/base/message_numbers.h"
 #include "platform/base/platform_error.h"
+#include "store/names.h"
 
 #include <algorithm>
 
@@ -119,6 +120,10 @@ std::optional<std::int16_t> CatalogStore::last_record_number(const std::string& 
 std::optional<std::int16_t> CatalogStore::add_product_record(const std::string& category, const ProductRecord& record) {
     if (is_reserved_category(category)) {
         feedback_.error_window(message::reserved_category);
+        return std::nullopt;
+    }
+    if (!is_usable_category_name(category)) {
+        feedback_.error_window(message::unusable_name);
         return std::nullopt;
     }
     const auto line = product_line(record);

@@ -78,6 +78,10 @@ inline constexpr int must_open_a_file = 3030;        // "You must first create o
 inline constexpr int must_define_categories = 3031;  // "You must first define categories"
 inline constexpr int reserved_category = 3032;       // a category named SYSTEM, Tax or Shipping
 inline constexpr int no_categories = 3033;           // "Operation aborted--No categories defined."
+inline constexpr int unusable_name = 3034;           // a catalog or category name that is no name
+inline constexpr int nul_in_text = 3035;             // a text holding a NUL character
+inline constexpr int catalog_recovered = 3036;       // the report of a recovery (%1 kept, %2 lost, %3 kept as)
+inline constexpr int nothing_recovered = 3037;       // a recovery that found nothing to keep
 
 // The catalog program that customers run.
 inline constexpr int data_file_missing = 4001;   // "The catalog's data file is missing."
@@ -88,6 +92,7 @@ inline constexpr int bad_quantity = 4004;        // "The quantity must be a numb
 // The file services: 7000 plus the host's error code.
 inline constexpr int dos_base = 7000;
 inline constexpr int path_not_found = 7003;
+inline constexpr int access_denied = 7005;
 inline constexpr int drive_not_ready = 7021;
 inline constexpr int sharing_violation = 7032;
 

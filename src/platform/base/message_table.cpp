@@ -10,7 +10,7 @@
 namespace orby {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 51> messages = {{
+constexpr std::array<std::pair<int, std::string_view>, 56> messages = {{
     {10, "Check printer."},
     {1112, "Not enough disk space."},
     {1301, "Overflow in Expanded Memory System."},
@@ -57,17 +57,37 @@ constexpr std::array<std::pair<int, std::string_view>, 51> messages = {{
     {3032, "This category name is reserved."},
     // Not in the classic table either: the master copy of a catalog that lists no category.
     {3033, "Operation aborted--No categories defined."},
+    {3034, "Not a usable name: it may not be empty or hold \".\", \"/\", \"\\\", \":\" or control characters."},
+    {3035, "A text may not hold a NUL character."},
+    {3036, "Catalog recovered: %1 products kept, %2 could not be read. The damaged file is kept as %3."},
+    {3037, "Nothing could be saved from this catalog."},
     // The catalog program's own, for the customer reading a master copy.
     {4001, "The catalog's data file is missing."},
     {4002, "This is not a catalog's data file."},
     {4003, "The catalog's data file is damaged."},
     {4004, "The quantity must be a number from 0 to 9999."},
     {7003, "Path not found."},
+    {7005, "Access denied."},
     {7021, "Drive is not ready."},
     {7032, "Sharing violation."},
 }};
 
 }  // namespace
+
+std::string message_text(int code, const std::vector<std::string>& values) {
+    std::string text = message_text(code);
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t slot = i + 1 < text.size() && text[i] == '%' ? static_cast<std::size_t>(text[i + 1] - '1') : values.size();
+        if (slot < values.size()) {
+            filled += values[slot];
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
 
 std::string message_text(int code) {
     auto found = std::find_if(messages.begin(), messages.end(),

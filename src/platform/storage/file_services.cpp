@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,16 +75,37 @@ void write_all(int fd, std::string_view data, const std::string& host) {
     }
 }
 
-// A fresh temporary file beside target, created with O_EXCL so that it is ours alone; the
-// umask decides its mode as for any new file.
+// Temporary files are named ".TARGET.tmpPID_N". The writer holds an flock on its temporary
+// file for as long as it writes; one nobody holds was left by a writer that was killed.
+constexpr std::string_view temporary_marker = ".tmp";
+
+bool is_temporary_name(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') return false;
+    const auto marker = name.rfind(temporary_marker);
+    if (marker == std::string_view::npos || marker == 0) return false;
+    const auto digits = name.substr(marker + temporary_marker.size());
+    const auto underscore = digits.find('_');
+    if (underscore == std::string_view::npos || underscore == 0 || underscore + 1 == digits.size()) return false;
+    return std::all_of(digits.begin(), digits.end(), [&](char c) { return c == '_' || (c >= '0' && c <= '9'); }) &&
+           std::count(digits.begin(), digits.end(), '_') == 1;
+}
+
+// A fresh temporary file beside target, created with O_EXCL so that it is ours alone and
+// flocked so that no clean-up takes it from under us; the umask decides its mode as for any
+// new file.
 std::pair<int, std::string> create_temporary_beside(const std::string& target, mode_t mode) {
     const std::string folder = parent_of(target);
     const std::string base = target.substr(target.find_last_of('/') + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = (folder == "." && target.find('/') == std::string::npos ? "" : folder + "/") +
-                           "." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+        std::string name = (folder == "." && target.find('/') == std::string::npos ? "" : folder + "/") + "." + base +
+                           std::string(temporary_marker) + std::to_string(::getpid()) + "_" + std::to_string(attempt);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) return {fd, name};
+        if (fd >= 0) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {fd, name};
+            // A clean-up took it between the open and the lock: leave it that one and try another name.
+            ::close(fd);
+            continue;
+        }
         if (errno != EEXIST) fail(errno, target, "create");
     }
     fail(EEXIST, target, "create");
@@ -100,7 +122,7 @@ void sync_directory_of(const std::string& host) {
 // when given, and renames it over target, so that target is always either old or new, never
 // half.
 void write_atomically(const std::string& target, mode_t mode, const struct stat* times_from,
-                      const std::function<void(int)>& fill) {
+                      const std::function<void(int)>& fill, bool replace = true) {
     auto [fd_number, temporary] = create_temporary_beside(target, mode);
     Descriptor fd(fd_number);
     try {
@@ -112,7 +134,14 @@ void write_atomically(const std::string& target, mode_t mode, const struct stat*
         }
         if (::fsync(fd.get()) != 0) fail(errno, target, "sync");
         if (const int error = fd.close_now(); error != 0) fail(error, target, "close");
-        if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno, target, "rename onto");
+        if (replace) {
+            if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno, target, "rename onto");
+        } else if (::link(temporary.c_str(), target.c_str()) != 0) {
+            // link never replaces: a target that appeared meanwhile is refused, not overwritten.
+            fail(errno, target, "create");
+        } else {
+            ::unlink(temporary.c_str());
+        }
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
@@ -295,6 +324,16 @@ void rename_file(std::string_view from, std::string_view to) {
     if (::rename(source.c_str(), target.c_str()) != 0) fail(errno, source, "rename");
 }
 
+void link_file(std::string_view existing, std::string_view new_name) {
+    const std::string source = host_path(existing);
+    const std::string target = host_path(new_name);
+    if (::link(source.c_str(), target.c_str()) == 0) return;
+    const int error = errno;
+    if (error != EPERM && error != EOPNOTSUPP) fail(error, error == EEXIST ? target : source, "link");
+    // File systems without hard links: a copy serves as the second name.
+    write_new_file(new_name, read_file(existing), existing);
+}
+
 void replace_file(std::string_view from, std::string_view to) {
     const std::string source = host_path(from);
     const std::string target = host_path(to);
@@ -324,6 +363,35 @@ void copy_file(std::string_view from, std::string_view to) {
             write_all(out, std::string_view(block.data(), static_cast<std::size_t>(got)), target);
         }
     });
+}
+
+void write_new_file(std::string_view path, std::string_view contents, std::string_view stamp_from) {
+    const std::string host = host_path(path);
+    const std::string source = host_path(stamp_from);
+    // stat only: opening and closing the source would drop the locks a database holds on it.
+    struct stat info {};
+    if (::stat(source.c_str(), &info) != 0) fail(errno, source, "stat");
+    if (!is_directory(parent_of(host))) fail(ENOENT, host, "copy to");
+    if (::access(host.c_str(), F_OK) == 0) fail(EEXIST, host, "create");
+    write_atomically(host, 0600, &info, [&](int fd) { write_all(fd, contents, host); }, false);
+}
+
+void remove_leftover_temporaries(std::string_view directory) {
+    const std::string host = directory.empty() ? std::string(".") : host_path(directory);
+    DIR* folder = ::opendir(host.c_str());
+    if (folder == nullptr) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(folder))
+        if (is_temporary_name(entry->d_name)) leftovers.emplace_back(entry->d_name);
+    ::closedir(folder);
+    for (const auto& name : leftovers) {
+        const std::string full = host + "/" + name;
+        Descriptor fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        struct stat info {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // A writer at work holds its lock; a free temporary file is one a killed writer left.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(full.c_str());
+    }
 }
 
 void make_directory(std::string_view path) {

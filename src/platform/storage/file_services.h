@@ -57,6 +57,9 @@ void delete_file(std::string_view path);
 // Renames a file; like DOS, refuses (7005) when the new name exists already.
 void rename_file(std::string_view from, std::string_view to);
 
+// A second name for an existing file (a hard link); refuses (7080) when the name exists.
+void link_file(std::string_view existing, std::string_view new_name);
+
 // Renames a file over an existing one in one atomic step (the old target is gone).
 void replace_file(std::string_view from, std::string_view to);
 
@@ -64,6 +67,15 @@ void replace_file(std::string_view from, std::string_view to);
 // runnable). The copy is written beside the target and renamed into place, so a failed copy
 // never leaves a half-written target.
 void copy_file(std::string_view from, std::string_view to);
+
+// Writes contents as a new file at path, with the mode and times of the file stamp_from (a
+// copy made through another reader). Refuses (7080) when path exists: nothing is replaced.
+// Only stat touches stamp_from, so the locks a database holds on it stay in place.
+void write_new_file(std::string_view path, std::string_view contents, std::string_view stamp_from);
+
+// Removes the temporary files that a write or copy killed midway left in directory (hidden
+// ".NAME.tmpPID_N" files that no writer holds). Writers at work are left alone. Never throws.
+void remove_leftover_temporaries(std::string_view directory);
 
 // Makes one directory level; the parent must exist.
 void make_directory(std::string_view path);

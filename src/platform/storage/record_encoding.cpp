@@ -36,6 +36,9 @@ void put(std::string& out, const Term& term) {
         auto bits = std::bit_cast<std::uint64_t>(term.real());
         for (int i = 0; i < 8; ++i, bits >>= 8) out += static_cast<char>(bits & 0xFF);
     } else if (term.is_string()) {
+        // Stored strings are NUL-free: a reader that stops at the first NUL would lose the rest.
+        if (term.string().find('\0') != std::string::npos)
+            throw PlatformError(message::nul_in_text, "a text holds a NUL character");
         out += static_cast<char>(tag_string);
         put_varint(out, term.string().size());
         out += term.string();

@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
+
 namespace orby::sqlite {
 
 int error_number(int result_code) {
@@ -91,7 +94,10 @@ Connection::Connection(const std::string& host_path, Mode mode, const char* vfs)
     if (memory) flags |= SQLITE_OPEN_MEMORY;
     const int rc = sqlite3_open_v2(memory ? ":memory:" : host_path.c_str(), &connection_, flags, vfs);
     if (rc != SQLITE_OK) {
-        const int number = error_number(rc);
+        // A file the merchant may not read is not a missing file: say so.
+        const int host_errno = connection_ != nullptr ? sqlite3_system_errno(connection_) : 0;
+        const bool denied = (rc & 0xFF) == SQLITE_CANTOPEN && (host_errno == EACCES || host_errno == EPERM);
+        const int number = denied ? message::access_denied : error_number(rc);
         const std::string detail = connection_ != nullptr ? sqlite3_errmsg(connection_) : sqlite3_errstr(rc);
         sqlite3_close(connection_);
         connection_ = nullptr;
@@ -129,6 +135,24 @@ void Connection::execute(const char* sql) {
 std::int64_t Connection::last_insert_id() const { return sqlite3_last_insert_rowid(connection_); }
 
 std::int64_t Connection::changes() const { return sqlite3_changes64(connection_); }
+
+std::string Connection::file_contents() const {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(connection_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr)
+        throw PlatformError(message::io_error, "no file behind the connection");
+    sqlite3_int64 size = 0;
+    if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK) fail(rc, connection_, "file size");
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    constexpr sqlite3_int64 block = 1 << 20;
+    for (sqlite3_int64 offset = 0; offset < size; offset += block) {
+        const int amount = static_cast<int>(std::min(block, size - offset));
+        const int rc = file->pMethods->xRead(file, bytes.data() + offset, amount, offset);
+        // A short read fills the rest with zeros, which is what a reader of a cut file wants.
+        if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) fail(rc, connection_, "read");
+    }
+    return bytes;
+}
 
 bool Connection::in_transaction() const { return sqlite3_get_autocommit(connection_) == 0; }
 

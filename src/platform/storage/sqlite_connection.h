@@ -72,6 +72,10 @@ public:
     std::int64_t changes() const;
     sqlite3* handle() const { return connection_; }
 
+    // The database file's bytes as they stand on disk, read through the connection's own
+    // descriptor: a second descriptor, once closed, would drop the locks this process holds.
+    std::string file_contents() const;
+
 private:
     sqlite3* connection_ = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
