@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a catalog file. Opening either refuses the file with one of the
-// database's numbers or lets every chain and tree be read; recovery of what opens without
-// the check always writes a file that then opens with it.
+// database's numbers or lets every chain and tree be read. (Recovery has a target of its own,
+// catalog_recovery_fuzzer.)
 #include "platform/storage/database.h"
 #include "platform/base/platform_error.h"
 
@@ -37,8 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return pattern;
     }();
     const std::string file = folder + "/FUZZ.DBA";
-    const std::string copy = folder + "/COPY.DBA";
-    std::filesystem::remove(copy);
     std::filesystem::remove(file + "-journal");
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
@@ -51,22 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!is_database_number(error.number())) std::abort();
         if (databases.is_open(2)) databases.close_database(2);
     }
-    try {
-        databases.open_invalid_database(2, file, orby::Place::in_file);
-    } catch (const orby::PlatformError& error) {
-        if (!is_database_number(error.number())) std::abort();
-        return 0;
-    }
-    try {
-        databases.copy_database(2, copy);
-    } catch (const orby::PlatformError& error) {
-        if (!is_database_number(error.number())) std::abort();
-        return 0;
-    }
-    databases.close_database(2);
-    // A recovered copy is sound: it opens with the integrity check and reads through.
-    databases.open_database(3, copy, orby::Place::in_file);
-    read_everything(databases, 3);
-    databases.close_database(3);
     return 0;
 }
