@@ -28,7 +28,7 @@ public:
 };
 
 bool is_known_number(int number) {
-    return (number >= 1301 && number <= 1327) || number == 1112 || number == 3036 || (number > 7000 && number < 7100);
+    return (number >= 1301 && number <= 1327) || number == 1112 || number == 3037 || (number > 7000 && number < 7100);
 }
 
 }  // namespace

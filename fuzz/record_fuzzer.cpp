@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a stored record. Decoding either refuses them with 1311 or gives a
 // term whose encoding decodes and encodes to the same bytes (bytes, not terms, are compared:
 // a real may be a NaN, which equals nothing). A text holding a NUL, which an old file may
-// hold, decodes but is not written again (3034).
+// hold, decodes but is not written again (3035).
 #include "platform/base/message_numbers.h"
 #include "platform/base/platform_error.h"
 #include "platform/storage/record_encoding.h"

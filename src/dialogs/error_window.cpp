@@ -28,11 +28,13 @@ std::string ErrorWindows::choice_window_for(int code) {
     return ok_window;
 }
 
-void ErrorWindows::error_window(int code) {
+void ErrorWindows::error_window(int code) { error_window(code, message_text(code)); }
+
+void ErrorWindows::error_window(int code, const std::string& text) {
     wait_.hide_wait();
     objects_.push_object(ObjectKind::s_error);
     const std::string window = choice_window_for(code);
-    const std::string message = text::reflow(message_text(code), interior_width);
+    const std::string message = text::reflow(text, interior_width);
     ewin_active.push_back({window, code});
     messages_.open_message_window(window);
     windows_.write_in_window(window, 0, 0, message);

@@ -39,6 +39,8 @@ public:
     void define_error_windows(int highlight);
 
     void error_window(int code);
+    // The same with a text of its own in place of the table's (a message filled with figures).
+    void error_window(int code, const std::string& text);
     bool error_window_key(int code);
     // The handler for DOS-style critical errors (0 to 12); always answers 0.
     int critical_error(int error_number);

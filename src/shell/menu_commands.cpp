@@ -1,6 +1,8 @@
 // The commands behind the main menu's leaves and long menus, chosen through the command table.
 #include "shell/application.h"
 
+#include "platform/base/message_table.h"
+
 #include "platform/base/message_numbers.h"
 #include "shell/command_table.h"
 #include "shell/menu_tree.h"
@@ -79,7 +81,17 @@ void Application::retry_master_command() {
 }
 
 void Application::recover_catalog() {
-    if (auto name = menus_.long_menu_choice("oPen")) store_.recover_catalog(*name);
+    const auto name = menus_.long_menu_choice("oPen");
+    if (!name) return;
+    // A failed recovery has shown its own error, never "Database marked as invalid." again,
+    // so RECOVER is not offered twice for the same file.
+    const auto report = store_.recover_catalog(*name);
+    if (!report) return;
+    refresh_file_lists();  // the damaged file is listed under its new name
+    errors_.error_window(message::catalog_recovered,
+                         message_text(message::catalog_recovered, {std::to_string(report->products_kept),
+                                                                   std::to_string(report->products_unreadable),
+                                                                   report->damaged_copy}));
 }
 
 }  // namespace orby

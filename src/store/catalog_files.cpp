@@ -3,6 +3,8 @@
 
 #include "platform/storage/file_services.h"
 #include "platform/base/platform_error.h"
+#include "store/catalog_check.h"
+#include "store/names.h"
 
 #include <algorithm>
 
@@ -10,7 +12,6 @@ namespace orby {
 namespace {
 
 constexpr const char* blank_name = "        ";
-constexpr const char* recovery_file = "$$TEMP.DBA";
 
 }  // namespace
 
@@ -99,17 +100,28 @@ void CatalogStore::close_quietly() {
     }
 }
 
+bool CatalogStore::refuse_name(const std::string& name) {
+    if (is_usable_catalog_name(name)) return false;
+    feedback_.error_window(message::unusable_name);
+    return true;
+}
+
+void CatalogStore::tidy_folder() { files::remove_leftover_temporaries(directory_); }
+
 bool CatalogStore::create_catalog(const std::string& name) {
-    close_quietly();
-    forget_catalog_rows();
-    file_active = name;
+    // A name that cannot be used, or one that exists, is refused before anything changes:
+    // the catalog open until now stays open.
+    if (refuse_name(name)) return false;
+    tidy_folder();
     const Place place = file_location_place();
     const std::string path = catalog_path(name);
     if (place == Place::in_file && files::file_exists(path)) {
-        fail_open_or_create();
         feedback_.error_window(message::file_exists);
         return false;
     }
+    close_quietly();
+    forget_catalog_rows();
+    file_active = name;
     if (!guarded([&] { databases_.create_database(catalog_database, path, place); })) {
         fail_open_or_create();
         return false;
@@ -142,6 +154,16 @@ bool CatalogStore::open_catalog(const std::string& name) {
         fail_open_or_create();
         return false;
     }
+    // ORBY's own invariants are checked as the storage engine's are: a catalog that breaks
+    // one is marked invalid and goes to recovery, rather than failing later in the middle of
+    // the merchant's work.
+    const bool sound = guarded([&] {
+        if (auto fault = catalog_fault(databases_, catalog_database)) throw PlatformError(message::marked_invalid, *fault);
+    });
+    if (!sound) {
+        fail_open_or_create();
+        return false;
+    }
     feedback_.show_catalog_name(name);
     if (!guarded([&] { file_bt_system_handle = databases_.open_tree(catalog_database, "SYSTEM"); })) {
         fail_open_or_create();
@@ -166,90 +188,27 @@ void CatalogStore::close_catalog() {
 }
 
 bool CatalogStore::delete_catalog(const std::string& name) {
-    // The database service refuses a file that is open (7032): deleting the open catalog
-    // would lose every write made to it afterwards.
+    tidy_folder();
+    // The database service refuses a file that this or another ORBY has open (7032):
+    // deleting an open catalog would lose every write made to it afterwards.
     return guarded([&] { databases_.delete_database(catalog_path(name), Place::in_file); });
 }
 
 bool CatalogStore::copy_catalog(const std::string& source, const std::string& destination) {
-    return guarded([&] {
-        // Copying over the open catalog would swap the file beneath the open database.
-        const std::string target = catalog_path(destination);
-        if (databases_.is_file_open(target))
-            throw PlatformError(message::sharing_violation, target + " is open");
-        databases_.settle_database(catalog_path(source));
-        files::copy_file(catalog_path(source), target);
-    });
-}
-
-bool CatalogStore::recover_catalog(const std::string& name) {
-    const std::string path = catalog_path(name);
-    const std::string temporary = directory_.empty() ? recovery_file : directory_ + "/" + recovery_file;
-    if (!guarded([&] { databases_.open_invalid_database(catalog_database, path, Place::in_file); })) return false;
-    try {
-        // A copy left by a recovery that was cut short is ours to replace.
-        if (files::file_exists(temporary)) databases_.delete_database(temporary, Place::in_file);
-        databases_.copy_database(catalog_database, temporary);
-        databases_.close_database(catalog_database);
-        rebuild_trees(temporary);
-        // One rename replaces the damaged file: at every instant a file of that name exists.
-        databases_.replace_database(temporary, path);
-    } catch (...) {
-        if (databases_.is_open(catalog_database)) {
-            try {
-                databases_.close_database(catalog_database);
-            } catch (const PlatformError&) {
-            }
-        }
-        throw;
+    if (refuse_name(destination)) return false;
+    tidy_folder();
+    const std::string target = catalog_path(destination);
+    // Never over an existing catalog, open or not: as Create, the copy only makes new files.
+    if (files::file_exists(target) || files::directory_exists(target)) {
+        feedback_.error_window(message::file_exists);
+        return false;
     }
-    return true;
-}
-
-// The copy of a damaged file holds every record that could be read, but the damage may have
-// taken tree entries with it: the trees are built again from the chains, so that every
-// record has its keys again. Categories are numbered in the order their products were added.
-void CatalogStore::rebuild_trees(const std::string& file) {
-    databases_.open_database(catalog_database, file, Place::in_file);
-    try {
-        auto trees = databases_.tree_list(catalog_database);
-        auto has_tree = [&](const std::string& name) {
-            return std::any_of(trees.begin(), trees.end(), [&](const TreeInfo& tree) { return tree.name == name; });
-        };
-        auto fresh_tree = [&](const std::string& name, int key_length) {
-            if (has_tree(name)) databases_.delete_tree(catalog_database, name);
-            return databases_.create_tree(catalog_database, name, key_length, 4);
-        };
-        const int system = fresh_tree("SYSTEM", 20);
-        for (const auto& [ref, term] : databases_.chain_records(catalog_database, "SYSTEM")) {
-            auto record = system_record_from(term);
-            if (!record) continue;
-            // A key met twice keeps its later record, the one saved last.
-            if (auto earlier = databases_.key_search(system, record->first)) databases_.key_delete(system, record->first, *earlier);
-            databases_.key_insert(system, record->first, ref);
-        }
-        for (const auto& chain : databases_.chain_names(catalog_database)) {
-            if (chain == "SYSTEM") continue;
-            const int count = fresh_tree(chain + "-cnt", 5);
-            const int index = fresh_tree(chain + "-idx", 48);
-            int number = 0;
-            for (const auto& [ref, term] : databases_.chain_records(catalog_database, chain)) {
-                auto record = product_record_from(term);
-                auto line = record ? product_line(*record) : std::nullopt;
-                if (!line || number >= record_number_limit) continue;
-                databases_.key_insert(count, std::to_string(number++), ref);
-                databases_.key_insert(index, line_index_key(*line), ref);
-            }
-        }
-        databases_.close_database(catalog_database);
-    } catch (...) {
-        databases_.rollback_pending();
-        databases_.close_database(catalog_database);
-        throw;
-    }
+    // Under the source's lock: a catalog another ORBY is writing is not copied half written.
+    return guarded([&] { databases_.copy_database_file(catalog_path(source), target); });
 }
 
 std::string CatalogStore::catalog_names() {
+    tidy_folder();
     std::vector<std::string> found;
     try {
         found = files::list_directory(directory_, "*.DBA");

@@ -31,6 +31,8 @@ namespace orby {
 inline constexpr int help_database = 1;
 inline constexpr int catalog_database = 2;
 inline constexpr int master_database = 3;
+// The new file a recovery writes, while no catalog is open.
+inline constexpr int recovery_database = 4;
 
 
 // The largest record number plus one: a category holds records 0 to 32766.
@@ -52,6 +54,14 @@ struct MasterCategoryTree {
     int tree = 0;
 };
 
+// What a recovery kept: products read back, products known to have existed that could not
+// be read, and the catalog name under which the damaged file stays.
+struct RecoveryReport {
+    int products_kept = 0;
+    int products_unreadable = 0;
+    std::string damaged_copy;
+};
+
 struct ProductPage {
     int count = 0;
     std::vector<ProductRecord> records;
@@ -69,7 +79,9 @@ public:
     void close_catalog();
     bool delete_catalog(const std::string& name);
     bool copy_catalog(const std::string& source, const std::string& destination);
-    bool recover_catalog(const std::string& name);
+    // Rebuilds a damaged catalog from what its pages still hold (docs/recovery.md); no result
+    // after showing the error (3037 when nothing could be saved).
+    std::optional<RecoveryReport> recover_catalog(const std::string& name);
     std::string catalog_names();
     std::optional<std::string> active_catalog() const;
 
@@ -112,11 +124,16 @@ public:
 
 private:
     std::string catalog_path(const std::string& name) const;
+    // Shows 3034 and answers true when name cannot name a catalog file.
+    bool refuse_name(const std::string& name);
+    // Removes what writes killed midway left in the catalog folder.
+    void tidy_folder();
     // Runs a step; a PlatformError undoes the pending action, is shown, and gives false.
     bool guarded(const std::function<void()>& step);
     void forget_catalog_rows();
     void close_quietly();
-    void rebuild_trees(const std::string& file);
+    std::string folder_path(const std::string& file) const;
+    std::string damaged_name_for(const std::string& name) const;
     void forget_category_rows();
     void fail_open_or_create();
     const CategoryTrees* find_trees(const std::string& category) const;

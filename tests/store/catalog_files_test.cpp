@@ -36,7 +36,7 @@ TEST_F(Files, NewCatalogHoldsOnlyTheEmptySystemTree) {
     EXPECT_TRUE(feedback.errors.empty());
 }
 
-TEST_F(Files, CreatingOverAnExistingFileLeavesItAndNoCatalogOpen) {
+TEST_F(Files, CreatingOverAnExistingFileLeavesItAndTheOpenCatalog) {
     ASSERT_TRUE(store.create_catalog("SHOP"));
     ASSERT_TRUE(store.set_system_value("Title", "Hardware"));
     store.close_catalog();
@@ -46,11 +46,10 @@ TEST_F(Files, CreatingOverAnExistingFileLeavesItAndNoCatalogOpen) {
     EXPECT_FALSE(store.create_catalog("SHOP"));
     EXPECT_EQ(feedback.take_errors(), std::vector<int>{3021});
     EXPECT_EQ(files::read_file(path("SHOP.DBA")), before);
-    // Nothing is open afterwards: not OTHER (closed by the attempt), not SHOP.
-    EXPECT_FALSE(store.active_catalog());
-    EXPECT_FALSE(databases.is_open(catalog_database));
-    EXPECT_EQ(feedback.catalog_name, "        ");
-    EXPECT_FALSE(store.set_system_value("News", "x"));
+    // The refusal changed nothing: OTHER is still the open catalog.
+    EXPECT_EQ(store.active_catalog(), "OTHER");
+    EXPECT_EQ(feedback.catalog_name, "OTHER");
+    EXPECT_TRUE(store.set_system_value("News", "x"));
 }
 
 TEST_F(Files, FailedOpenLeavesNoCatalogOpen) {
@@ -101,7 +100,7 @@ TEST_F(Files, DeletingTheOpenCatalogIsASharingViolation) {
     EXPECT_EQ(feedback.take_errors(), std::vector<int>{7002});
 }
 
-TEST_F(Files, CopyKeepsTheDateAndRefusesToOverwriteTheOpenCatalog) {
+TEST_F(Files, CopyKeepsTheDateAndRefusesAnExistingTarget) {
     ASSERT_TRUE(store.create_catalog("SHOP"));
     add("Tools", "hammer");
     store.close_catalog();
@@ -116,7 +115,7 @@ TEST_F(Files, CopyKeepsTheDateAndRefusesToOverwriteTheOpenCatalog) {
     EXPECT_EQ(lines("Tools"), std::vector<std::string>{"hammer"});
 
     EXPECT_FALSE(store.copy_catalog("SHOP", "COPY"));
-    EXPECT_EQ(feedback.take_errors(), std::vector<int>{7032});
+    EXPECT_EQ(feedback.take_errors(), std::vector<int>{3021});
     EXPECT_FALSE(store.copy_catalog("NONE", "NEW"));
     EXPECT_EQ(feedback.take_errors(), std::vector<int>{7002});
 }
@@ -155,7 +154,7 @@ TEST_F(Files, DamagedCatalogIsMarkedInvalidAndRecovers) {
 TEST_F(Files, RecoveringWhileTheCatalogIsOpenIsRefused) {
     ASSERT_TRUE(store.create_catalog("SHOP"));
     EXPECT_FALSE(store.recover_catalog("SHOP"));
-    EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::already_open});
+    EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::sharing_violation});
     EXPECT_EQ(store.active_catalog(), "SHOP");
 }
 
@@ -166,7 +165,7 @@ TEST_F(Files, RecoveringALeftOverTemporaryFileStillSucceeds) {
     ASSERT_TRUE(store.create_catalog("$$TEMP"));  // left by a recovery that was cut short
     store.close_catalog();
     ASSERT_TRUE(store.recover_catalog("SHOP"));
-    EXPECT_EQ(store.catalog_names(), "SHOP\n");
+    EXPECT_EQ(store.catalog_names(), "SHOP-damaged\nSHOP\n");
     ASSERT_TRUE(store.open_catalog("SHOP"));
     EXPECT_EQ(lines("Tools"), std::vector<std::string>{"saw"});
 }

@@ -1,8 +1,11 @@
 // orbytool recover: rebuilds a damaged catalog file exactly as ORBY's RECOVER choice does,
-// copying all that can still be read into a new file of the same name.
+// keeping every product its pages still hold in a new file of the same name, and says how many
+// products it kept and how many it could not read.
 #include "check_report.h"
 #include "command.h"
 
+#include "platform/base/cp437.h"
+#include "platform/base/message_table.h"
 #include "platform/storage/database.h"
 #include "platform/base/platform_error.h"
 #include "store/catalog_store.h"
@@ -45,13 +48,18 @@ int run_recover(const std::string& catalog) {
     orby::DatabaseService databases;
     DiagnosticFeedback feedback(file);
     orby::CatalogStore store(databases, feedback, folder);
+    std::optional<orby::RecoveryReport> report;
     try {
-        if (!store.recover_catalog(name) || feedback.failed) return exit_error;
+        report = store.recover_catalog(name);
     } catch (const orby::PlatformError& error) {
         report_database_error(file, error.number());
         return exit_error;
     }
-    std::cout << file << ": recovered\n";
+    if (!report || feedback.failed) return exit_error;
+    const std::string text = orby::message_text(orby::message::catalog_recovered,
+                                                {std::to_string(report->products_kept),
+                                                 std::to_string(report->products_unreadable), report->damaged_copy});
+    std::cout << file << ": " << orby::cp437::to_utf8(text) << '\n';
     return exit_ok;
 }
 

@@ -34,6 +34,17 @@ void require_folder(const std::string& host) {
 
 }  // namespace
 
+HeldDatabase::HeldDatabase(std::string file, std::unique_ptr<DatabaseFile> held)
+    : file_(std::move(file)), held_(std::move(held)) {}
+HeldDatabase::HeldDatabase(HeldDatabase&&) noexcept = default;
+HeldDatabase& HeldDatabase::operator=(HeldDatabase&&) noexcept = default;
+HeldDatabase::~HeldDatabase() = default;
+
+std::string HeldDatabase::contents() const {
+    // A file that is no database cannot be held by any ORBY: a plain read is as good.
+    return held_ ? held_->contents() : files::read_file(file_);
+}
+
 DatabaseService::DatabaseService() = default;
 
 DatabaseService::~DatabaseService() {
@@ -95,19 +106,38 @@ bool DatabaseService::is_file_open(std::string_view file) const {
     return false;
 }
 
-void DatabaseService::settle_database(std::string_view file) {
-    const std::string host = files::host_path(file);
-    if (is_file_open(file) || !host_exists(journal_of(host)) || !host_exists(host)) return;
-    // Opening reads the file, and SQLite rolls back the unfinished write first.
-    DatabaseFile::open(host, false, vfs());
-}
-
-void DatabaseService::replace_database(std::string_view from, std::string_view to) {
+void DatabaseService::replace_database(std::string_view from, std::string_view to, std::string_view keep_as) {
     if (is_file_open(from) || is_file_open(to))
         throw PlatformError(message::sharing_violation, std::string(to) + " is open");
     const std::string target = files::host_path(to);
     ::unlink(journal_of(target).c_str());
+    if (!keep_as.empty()) files::link_file(to, keep_as);
     files::replace_file(from, to);
+}
+
+HeldDatabase DatabaseService::hold_database(std::string_view file) {
+    const std::string host = files::host_path(file);
+    if (is_file_open(file)) throw PlatformError(message::sharing_violation, std::string(file) + " is open");
+    require_folder(host);
+    if (!host_exists(host)) throw PlatformError(message::cannot_open, "no file " + host);
+    return HeldDatabase(std::string(file), DatabaseFile::hold(host, vfs()));
+}
+
+void DatabaseService::copy_database_file(std::string_view from, std::string_view to) {
+    const std::string identity = identity_of(files::host_path(from));
+    for (auto& [selector, open] : databases_) {
+        if (open.identity != identity) continue;
+        // Each key's work is committed before the next key is read, so the file on disk holds
+        // whole actions only.
+        files::write_new_file(to, open.file->contents(), from);
+        return;
+    }
+    if (!files::file_exists(from)) {
+        files::read_file(from);  // the host's own error: 7002 or 7003
+        throw PlatformError(message::cannot_open, "no file " + std::string(from));
+    }
+    const auto held = DatabaseFile::hold(files::host_path(from), vfs());
+    files::write_new_file(to, held ? held->contents() : files::read_file(from), from);
 }
 
 void DatabaseService::create_database(int selector, std::string_view file, Place place) {
@@ -134,7 +164,7 @@ void DatabaseService::create_database(int selector, std::string_view file, Place
     databases_.emplace(selector, std::move(open));
 }
 
-void DatabaseService::open_existing(int selector, std::string_view file, Place place, OpenCheck check) {
+void DatabaseService::open_existing(int selector, std::string_view file, Place place, bool read_only) {
     const std::string host = prepare_file(selector, file, place);
     if (place == Place::in_memory) throw PlatformError(message::cannot_open, "nothing to open in memory");
     OpenDatabase open;
@@ -142,39 +172,16 @@ void DatabaseService::open_existing(int selector, std::string_view file, Place p
     refuse_if_open(open.identity, file);
     require_folder(host);
     if (!host_exists(host)) throw PlatformError(message::cannot_open, "no file " + host);
-    open.file = check == OpenCheck::read_only ? DatabaseFile::open_read_only(host, vfs())
-                                              : DatabaseFile::open(host, check == OpenCheck::checked, vfs());
+    open.file = read_only ? DatabaseFile::open_read_only(host, vfs()) : DatabaseFile::open(host, true, vfs());
     databases_.emplace(selector, std::move(open));
 }
 
 void DatabaseService::open_database(int selector, std::string_view file, Place place) {
-    open_existing(selector, file, place, OpenCheck::checked);
+    open_existing(selector, file, place, false);
 }
 
 void DatabaseService::open_database_read_only(int selector, std::string_view file) {
-    open_existing(selector, file, Place::in_file, OpenCheck::read_only);
-}
-
-void DatabaseService::open_invalid_database(int selector, std::string_view file, Place place) {
-    open_existing(selector, file, place, OpenCheck::unchecked);
-}
-
-void DatabaseService::copy_database(int selector, std::string_view file) {
-    auto& source = database(selector);
-    const std::string host = files::host_path(file);
-    refuse_if_open(identity_of(host), file);
-    require_folder(host);
-    if (host_exists(host)) throw PlatformError(message::cannot_create, host + " exists");
-    ::unlink(journal_of(host).c_str());
-    try {
-        auto target = DatabaseFile::create(host, false, vfs());
-        source.file->copy_to(*target);
-        target->check_integrity();
-    } catch (...) {
-        ::unlink(host.c_str());
-        ::unlink(journal_of(host).c_str());
-        throw;
-    }
+    open_existing(selector, file, Place::in_file, true);
 }
 
 void DatabaseService::close_database(int selector) {
@@ -188,6 +195,9 @@ void DatabaseService::delete_database(std::string_view file, Place place) {
     if (place != Place::in_file) throw PlatformError(message::bad_argument, "only files can be deleted");
     const std::string host = files::host_path(file);
     if (is_file_open(file)) throw PlatformError(message::sharing_violation, std::string(file) + " is open");
+    if (!host_exists(host)) files::delete_file(file);  // the host's own error: 7002 or 7003
+    // Deleted under the file's own lock: an ORBY that has it open elsewhere keeps it (7032).
+    const auto held = DatabaseFile::hold(host, vfs());
     files::delete_file(file);
     ::unlink(journal_of(host).c_str());
 }

@@ -49,6 +49,26 @@ struct TreeStatistics {
     int order = 0;
 };
 
+// A database file kept from every other ORBY and orbytool while it is read whole and then
+// replaced (recovery). Made by DatabaseService::hold_database; the lock goes with the object.
+class HeldDatabase {
+public:
+    HeldDatabase(HeldDatabase&&) noexcept;
+    HeldDatabase& operator=(HeldDatabase&&) noexcept;
+    ~HeldDatabase();
+
+    // The file's bytes as they are on disk (a journal left by a crash played back first).
+    std::string contents() const;
+    const std::string& file() const { return file_; }
+
+private:
+    friend class DatabaseService;
+    HeldDatabase(std::string file, std::unique_ptr<DatabaseFile> held);
+
+    std::string file_;
+    std::unique_ptr<DatabaseFile> held_;  // empty for a file that is no SQLite database
+};
+
 class DatabaseService {
 public:
     DatabaseService();
@@ -68,24 +88,24 @@ public:
     // The same, for reading only: the file is never written, locked or journalled, so a copy
     // on a write-protected medium opens too and every write to it fails.
     void open_database_read_only(int selector, std::string_view file);
-    // The same without the integrity check: for recovery only.
-    void open_invalid_database(int selector, std::string_view file, Place place);
-    // Writes what the open database holds (or, for a damaged one, all that can still be read)
-    // into a new file that is valid and consistent.
-    void copy_database(int selector, std::string_view file);
     // Commits pending writes and closes. The tree selectors of the database are closed too.
     void close_database(int selector);
-    // Deletes a database file that is not open (7032 when it is).
+    // Deletes a database file that no ORBY has open: 7032 when this service or another
+    // process has it open, and then the file is left as it was.
     void delete_database(std::string_view file, Place place);
+    // Copies the file from to the new file to (7080 when to exists), keeping from's date and
+    // mode: 7032 when another process has from open, whose pages may be half written. A file
+    // open here is read through its own connection, so that it keeps its lock.
+    void copy_database_file(std::string_view from, std::string_view to);
+    // Takes file's lock for a recovery: 1315 missing, 7032 open here or in another process.
+    HeldDatabase hold_database(std::string_view file);
     bool is_open(int selector) const;
     // True when file is open under any selector.
     bool is_file_open(std::string_view file) const;
     // Renames the database file from over to in one step (neither may be open); a journal
     // left beside the old to is removed first so that it is never played into the new file.
-    void replace_database(std::string_view from, std::string_view to);
-    // When a crash left a journal beside a file that is not open, plays it back so that the
-    // file alone is whole again (before a plain file copy of it, say).
-    void settle_database(std::string_view file);
+    // With keep_as, the old to stays under that new name (7080 when it exists).
+    void replace_database(std::string_view from, std::string_view to, std::string_view keep_as = {});
 
     // Chains, in the order they were created.
     std::vector<std::string> chain_names(int selector);
@@ -150,8 +170,7 @@ private:
     void refuse_if_open(const std::string& identity, std::string_view file) const;
     std::string prepare_file(int selector, std::string_view file, Place place) const;
     void drop_lost_trees(int database);
-    enum class OpenCheck { checked, unchecked, read_only };
-    void open_existing(int selector, std::string_view file, Place place, OpenCheck check);
+    void open_existing(int selector, std::string_view file, Place place, bool read_only);
 
     const char* vfs() const;
 

@@ -60,6 +60,19 @@ std::unique_ptr<DatabaseFile> DatabaseFile::open_read_only(const std::string& ho
     return file;
 }
 
+std::unique_ptr<DatabaseFile> DatabaseFile::hold(const std::string& host_path, const char* vfs) {
+    std::unique_ptr<DatabaseFile> file(new DatabaseFile(host_path, sqlite::Connection::Mode::read_write, vfs));
+    try {
+        // Never committed: the transaction holds the lock and writes nothing.
+        file->connection_.execute("BEGIN EXCLUSIVE");
+    } catch (const PlatformError& error) {
+        // A file SQLite cannot even lock is one no ORBY can have open either.
+        if (error.number() == message::invalid_database || error.number() == message::marked_invalid) return nullptr;
+        throw;
+    }
+    return file;
+}
+
 void DatabaseFile::configure() {
     // A rollback journal beside the file during a write and none after it: the file alone is
     // the catalog. FULL sync so that a committed action survives a power cut. The exclusive
@@ -68,6 +81,9 @@ void DatabaseFile::configure() {
     connection_.execute("PRAGMA synchronous = FULL");
     connection_.execute("PRAGMA locking_mode = EXCLUSIVE");
     connection_.execute("PRAGMA cell_size_check = ON");
+    // Deleted rows and freed pages are zeroed, so a page-by-page salvage never brings back a
+    // product the merchant deleted.
+    connection_.execute("PRAGMA secure_delete = ON");
     connection_.execute("PRAGMA cache_size = -16000");
 }
 

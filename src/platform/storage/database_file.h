@@ -35,9 +35,18 @@ public:
     // fails (1301 range) and the file's bytes stay as they are.
     static std::unique_ptr<DatabaseFile> open_read_only(const std::string& host_path, const char* vfs = nullptr);
 
+    // Takes the write lock of an existing file and keeps it until the object is destroyed, for
+    // deleting, replacing or reading the file whole: 7032 when another process has the file
+    // open. A journal left by a crash is played back first. Nothing when the file is not an
+    // SQLite database at all, or too damaged to lock, which no ORBY can hold either.
+    static std::unique_ptr<DatabaseFile> hold(const std::string& host_path, const char* vfs = nullptr);
+
     // Takes the lock that keeps other processes out while the file is open (7032 when another
     // holds it).
     void lock();
+
+    // The file's bytes on disk, read without dropping the locks held on it.
+    std::string contents() const { return connection_.file_contents(); }
 
     // 1317 unless SQLite's integrity check passes.
     void check_integrity();
@@ -68,11 +77,6 @@ public:
     std::optional<TreeEntry> after(std::int64_t tree, const TreeEntry& entry);
     std::vector<TreeEntry> entries(std::int64_t tree);
     std::vector<RecordRef> entry_refs(std::int64_t tree);
-
-    // Writes everything that can still be read into target (a new, empty database) and
-    // commits it. Rows on damaged pages are skipped; tree entries whose record or tree was
-    // lost are dropped, so the copy is consistent.
-    void copy_to(DatabaseFile& target);
 
 private:
     DatabaseFile(const std::string& host_path, sqlite::Connection::Mode mode, const char* vfs);

@@ -4,6 +4,8 @@
 
 #include "platform/base/message_numbers.h"
 #include "platform/base/platform_error.h"
+#include "platform/storage/file_services.h"
+#include "platform/storage/page_salvage.h"
 #include "platform/storage/record_encoding.h"
 #include "support/temporary_folder.h"
 
@@ -39,10 +41,16 @@ protected:
 TEST(RecordEncoding, RoundTripsEveryKindOfValue) {
     const Term values[] = {
         Term(0), Term(-1), Term(32767), Term(std::int64_t{-9223372036854775807LL - 1}), Term(1234.5), Term(-0.0),
-        Term(""), Term(std::string("nul\0inside\xff", 11)), Term(TermList{}),
+        Term(""), Term(std::string("high\xff", 5)), Term(TermList{}),
         compound(3, {compound(4), Term("Hammer"), Term(TermList{Term(1), Term(2.5)})}),
     };
     for (const auto& value : values) EXPECT_EQ(decode_record(encode_record(value)), value);
+}
+
+TEST(RecordEncoding, StoredTextsAreNulFreeButOldOnesStillRead) {
+    EXPECT_EQ(error_of([] { encode_record(TermList{Term("ok"), Term(std::string("a\0b", 3))}); }), message::nul_in_text);
+    // A file written before the rule still reads back whole.
+    EXPECT_EQ(decode_record(std::string("\x01\x03\x03" "a\0b", 6)), Term(std::string("a\0b", 3)));
 }
 
 TEST(RecordEncoding, BytesAreThoseDocumentedForOtherReaders) {
@@ -247,19 +255,21 @@ TEST_F(DatabaseTest, ReadOnlyOpeningNeverChangesTheFile) {
     EXPECT_FALSE(db.is_open(3));
 }
 
-TEST_F(DatabaseTest, CopyHoldsTheSameChainsTreesAndReferences) {
+TEST_F(DatabaseTest, FileCopyKeepsEveryByteAndTheSourcesLock) {
     db.create_database(2, file("SHOP.DBA"), Place::in_file);
     const int tree = db.create_tree(2, "Tools-idx", 48, 4);
     for (int i = 0; i < 50; ++i) db.key_insert(tree, "K" + std::to_string(i % 7), db.append_record(2, "Tools", Term(i)));
-    db.copy_database(2, file("COPY.DBA"));
-    EXPECT_EQ(error_of([&] { db.copy_database(2, file("COPY.DBA")); }), message::cannot_create);
-    const auto entries = db.tree_entries(tree);
+    db.commit_pending();
+    // Open here: read through its own connection, so the lock stays.
+    db.copy_database_file(file("SHOP.DBA"), file("COPY.DBA"));
+    EXPECT_EQ(error_of([&] { db.copy_database_file(file("SHOP.DBA"), file("COPY.DBA")); }), 7080);
+    DatabaseService other;
+    EXPECT_EQ(error_of([&] { other.open_database(2, file("SHOP.DBA"), Place::in_file); }), message::sharing_violation);
     db.close_database(2);
-
-    db.open_database(3, file("COPY.DBA"), Place::in_file);
-    EXPECT_EQ(db.chain_names(3), std::vector<std::string>{"Tools"});
-    EXPECT_EQ(db.tree_entries(db.open_tree(3, "Tools-idx")), entries);
-    for (const auto& entry : entries) EXPECT_TRUE(db.read_record(3, entry.ref).is_integer());
+    EXPECT_EQ(files::read_file(file("COPY.DBA")), files::read_file(file("SHOP.DBA")));
+    db.copy_database_file(file("SHOP.DBA"), file("AGAIN.DBA"));
+    EXPECT_EQ(files::read_file(file("AGAIN.DBA")), files::read_file(file("SHOP.DBA")));
+    EXPECT_EQ(error_of([&] { db.copy_database_file(file("NONE.DBA"), file("NEW.DBA")); }), 7002);
 }
 
 // Overwrites bytes of the file in the middle of its pages, as a failing disk would.
@@ -269,31 +279,44 @@ void damage(const std::string& path, std::size_t offset, std::size_t length) {
     out << std::string(length, '\xA5');
 }
 
-TEST_F(DatabaseTest, DamagedFileIsMarkedInvalidAndItsCopyIsSound) {
+TEST_F(DatabaseTest, DamagedFileIsMarkedInvalidAndItsPagesStillGiveTheirRows) {
     db.create_database(2, file("SHOP.DBA"), Place::in_file);
     const int tree = db.create_tree(2, "Tools-cnt", 5, 4);
     for (int i = 0; i < 2000; ++i)
         db.key_insert(tree, std::to_string(i), db.append_record(2, "Tools", Term(std::string(100, static_cast<char>('a' + i % 26)))));
+    // One long record spills over several overflow pages, which are no leaves of their own.
+    db.append_record(2, "Notes", Term(std::string(20000, 'n')));
+    const auto written = db.chain_records(2, "Tools");
     db.close_database(2);
+
+    const auto whole = salvage_pages(files::read_file(file("SHOP.DBA")));
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->chains.size(), 2u);
+    EXPECT_EQ(whole->chains[0].name, "Tools");
+    ASSERT_EQ(whole->records.size(), 2001u);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(whole->records[i].ref, written[i].first);
+        EXPECT_EQ(decode_record(whole->records[i].body), written[i].second);
+    }
+    EXPECT_EQ(decode_record(whole->records.back().body), Term(std::string(20000, 'n')));
+    EXPECT_EQ(whole->entries.size(), 2000u);
+    EXPECT_TRUE(whole->unreadable.empty());
 
     damage(file("SHOP.DBA"), 40 * 4096 + 1000, 600);
     EXPECT_EQ(error_of([&] { db.open_database(2, file("SHOP.DBA"), Place::in_file); }), message::marked_invalid);
     EXPECT_FALSE(db.is_open(2));
+    const auto damaged = salvage_pages(files::read_file(file("SHOP.DBA")));
+    ASSERT_TRUE(damaged);
+    // One page of about 35 rows is lost, no more; what is kept is what was written.
+    EXPECT_GT(damaged->records.size() + damaged->unreadable.size(), 1950u);
+    EXPECT_LT(damaged->records.size(), 2001u);
+    for (const auto& record : damaged->records) EXPECT_NO_THROW(decode_record(record.body));
 
-    db.open_invalid_database(2, file("SHOP.DBA"), Place::in_file);
-    db.copy_database(2, file("SAVED.DBA"));
-    db.close_database(2);
-    db.open_database(3, file("SAVED.DBA"), Place::in_file);
-    const auto records = db.chain_records(3, "Tools");
-    EXPECT_GT(records.size(), 1500u);
-    EXPECT_LT(records.size(), 2000u);
-    // Every entry that survived points at a record that survived.
-    const int saved = db.open_tree(3, "Tools-cnt");
-    for (const auto& entry : db.tree_entries(saved)) EXPECT_NO_THROW(db.read_record(3, entry.ref));
-
-    db.close_database(3);
-    damage(file("SAVED.DBA"), 0, 16);  // the header itself
-    EXPECT_EQ(error_of([&] { db.open_database(3, file("SAVED.DBA"), Place::in_file); }), message::invalid_database);
+    // A file cut short keeps the rows of its whole pages; no header, nothing to read.
+    EXPECT_TRUE(salvage_pages(files::read_file(file("SHOP.DBA")).substr(0, 20000)));
+    damage(file("SHOP.DBA"), 0, 16);
+    EXPECT_EQ(error_of([&] { db.open_database(3, file("SHOP.DBA"), Place::in_file); }), message::invalid_database);
+    EXPECT_FALSE(salvage_pages(files::read_file(file("SHOP.DBA"))));
 }
 
 }  // namespace
