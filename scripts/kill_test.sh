@@ -3,24 +3,26 @@
 # checks every catalog file after each kill with orbytool: each must pass `orbytool check`, and
 # `orbytool dump` must show each action whole or not at all.
 #
-#   scripts/kill_test.sh [-n TRIALS] [-s SEED] [PROGRAM_DIR]
+#   scripts/kill_test.sh [-n TRIALS] [-s SEED] [-d MAX_MS] [PROGRAM_DIR]
 #
 # PROGRAM_DIR is a built program directory (default: build/orby). Each trial starts from the
 # same prepared catalogs, opens SHOP, and does one action chosen at random: Product Entry and
 # F10 on 100 products, Esc in the Title editor, Delete of a catalog, cOpy of SHOP, Quit, or a
-# product revised in the Revise editor. It is killed at a random moment from 0 to 60 ms after
-# the action's last key was sent (the actions take a few milliseconds: a kill later than that
-# finds them done). Prints one line per trial and the figures at the end; exits 1 if any file was damaged or
+# product revised in the Revise editor. It is killed at a random moment from 0 to MAX_MS (60)
+# milliseconds after the action's last key was sent (the actions take a few milliseconds: a kill
+# later than that finds them done). Prints one line per trial and the figures at the end; exits 1 if any file was damaged or
 # any action was found half done.
 set -eu
 
 trials=20
 seed=$$
-while getopts n:s: option; do
+max_ms=60
+while getopts n:s:d: option; do
   case $option in
     n) trials=$OPTARG ;;
     s) seed=$OPTARG ;;
-    *) echo "usage: $0 [-n TRIALS] [-s SEED] [PROGRAM_DIR]" >&2; exit 2 ;;
+    d) max_ms=$OPTARG ;;
+    *) echo "usage: $0 [-n TRIALS] [-s SEED] [-d MAX_MS] [PROGRAM_DIR]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -128,7 +130,7 @@ while [ "$trial" -le "$trials" ]; do
     5) action=revise; keys Escape C R; settle; keys Enter; settle; keys Down Enter; settle; keys C-PageDown
        text " and iron"; settle; keys Escape ;;
   esac
-  random_below 60
+  random_below "$max_ms"
   sleep "$(printf '0.%03d' "$number")"
   kill -KILL "$pid" 2>/dev/null || true
   sleep 0.1
