@@ -57,6 +57,11 @@ std::optional<std::string> SectionEditors::current_section_editor() const {
     return editor_id.front().key;
 }
 
+bool SectionEditors::reinstall_current_editor() {
+    if (editor_id.empty()) return false;
+    return editors_.reinstall(editor_id.front().id);
+}
+
 bool SectionEditors::section_editor_key(const std::string& key, int code) {
     auto id = edit_object(key);
     if (!id) return false;

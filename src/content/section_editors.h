@@ -63,6 +63,9 @@ public:
     // Opens the editor of a section; false (after message 3030) when no catalog is open.
     bool open_section_editor(const std::string& key, const std::string& header);
     std::optional<std::string> current_section_editor() const;
+    // Makes the editor in front active again, its cursor where the merchant left it, after a
+    // window opened over it (help, the index) has closed. False when no editor is open.
+    bool reinstall_current_editor();
     bool section_editor_key(const std::string& key, int code);
 
 private:

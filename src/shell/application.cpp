@@ -2,6 +2,7 @@
 #include "shell/application.h"
 
 #include "platform/storage/file_services.h"
+#include "help/editor_keys.h"
 #include "platform/base/platform_error.h"
 #include "shell/menu_tree.h"
 #include "platform/base/message_table.h"
@@ -53,6 +54,8 @@ bool Application::start_up() {
     refresh_file_lists();
     define_editors();
     define_dialogs();
+    // The help file is read once the error windows exist, so that a missing one can be shown.
+    define_help();
     settings_->restore_menu_states();
     editors_.set_settings(key_reader_.bindings().settings());
     present();
@@ -89,6 +92,30 @@ void Application::define_dialogs() {
     const auto menu_colors = menus_.get_menu_colors(menu_scheme).value_or(MenuColors{});
     errors_.define_error_windows(menu_colors.selection);
     for (const char* context : {"product_entry", "product", "revise"}) wait_.register_wait_position(context, 0, 3);
+}
+
+void Application::define_help() {
+    help_.set_help_file_location(Place::in_file);
+    help_.open_help_file(databases_, help_database, HelpWindows::help_database_file);
+    help_.define_help_window(0, 3, 80, 20, single_border, "Window", HelpWindows::how_to_use_help);
+    index_.define_index();
+    // F1 in a section editor shows the help text file of that section.
+    editors_.set_help_hook([this](int, const std::string& help_file) { help_.show_help_file(help_file); });
+}
+
+std::string Application::editor_keys_text() { return orby::editor_keys_text(key_reader_.bindings()); }
+
+void Application::help_closed() { give_screen_back(); }
+
+void Application::give_screen_back() {
+    const auto front = objects_.object_in_front();
+    if (front == ObjectKind::s_editor) {
+        screen_.set_cursor_visible(true);
+        sections_.reinstall_current_editor();
+    } else {
+        // Menus, lists and the index show no cursor.
+        screen_.set_cursor_visible(false);
+    }
 }
 
 bool Application::step(std::chrono::milliseconds wait) {

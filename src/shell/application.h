@@ -6,12 +6,14 @@
 #pragma once
 
 #include "content/format/product_lines.h"
+#include "content/index_window.h"
 #include "content/revise_list.h"
 #include "content/section_editors.h"
 #include "dialogs/error_window.h"
 #include "dialogs/line_input.h"
 #include "dialogs/message_window.h"
 #include "dialogs/wait_message.h"
+#include "help/help_windows.h"
 #include "platform/storage/database.h"
 #include "platform/storage/disk_faults.h"
 #include "platform/editor/editor_service.h"
@@ -47,7 +49,8 @@ class Application : private PulldownShell,
                     private StoreFeedback,
                     private SectionEditorHost,
                     private ReviseListHost,
-                    private LineInputHost {
+                    private LineInputHost,
+                    private HelpHost {
 public:
     Application(KeySource& keys, Display& display, ApplicationOptions options = {});
     ~Application() override;
@@ -74,6 +77,8 @@ public:
     EditorService& editors() { return editors_; }
     ReviseList& revise_list() { return revise_list_; }
     const std::string& program_directory() const { return program_directory_; }
+    HelpWindows& help() { return help_; }
+    IndexWindow& help_index() { return index_; }
 
 private:
     // PulldownShell: the commands behind the menus.
@@ -101,6 +106,9 @@ private:
     void show_help_index() override;
     // LineInputHost.
     bool accept_line_input(const std::string& name, const std::string& text) override;
+    // HelpHost.
+    std::string editor_keys_text() override;
+    void help_closed() override;
 
     // The catalog file commands.
     void refresh_file_lists();
@@ -121,6 +129,9 @@ private:
 
     bool catalog_open() const { return store_.active_catalog().has_value(); }
     void define_dialogs();
+    void define_help();
+    // After a help window or the index closed: the object now in front takes the screen back.
+    void give_screen_back();
     void define_editors();
     void handle_key(int code);
     void present();
@@ -146,6 +157,8 @@ private:
     SectionEditors sections_{windows_, editors_, objects_, store_, products_, scripts_, *this};
     FieldWindows field_windows_{windows_};
     ReviseList revise_list_{field_windows_, objects_, store_, *this};
+    HelpWindows help_{windows_, editors_, objects_, *this};
+    IndexWindow index_{windows_, menus_.long_menus(), objects_, help_, [this] { give_screen_back(); }};
     std::optional<Settings> settings_;
 
     std::string program_directory_;

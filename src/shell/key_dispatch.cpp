@@ -7,12 +7,16 @@ namespace orby {
 
 bool Application::dispatch_key(ObjectKind kind, int code) {
     if (code == key::help_index && (kind == ObjectKind::s_pulldn || kind == ObjectKind::s_editor)) {
-        // The help index takes the key; the object in front never sees it. The index itself
-        // comes with the help system.
+        // The index takes the key, the object in front never sees it; without a help file
+        // there is no index and the key is simply used up.
+        index_.open_index();
         return true;
     }
-    // F1 on the menus asks the help system for the item's topic; until help windows exist no
-    // topic can be shown, and the key goes on to the menus like any other.
+    if (code == key::help && kind == ObjectKind::s_pulldn) {
+        // Help on the item under the cursor; when there is none to show, the menus get F1
+        // like any other key.
+        if (const auto topic = menus_.pulldown_cursor_item(); topic && help_.show_help(*topic)) return true;
+    }
     switch (kind) {
     case ObjectKind::s_pulldn:
         return menus_.pulldown_key(code);
@@ -29,17 +33,15 @@ bool Application::dispatch_key(ObjectKind kind, int code) {
     case ObjectKind::s_product:
         return revise_list_.revise_list_key(code);
     case ObjectKind::s_help:
+        return help_.help_key(code);
     case ObjectKind::s_index:
-        // Help windows and the help index come with their part of ORBY; neither can be in
-        // front yet, so the key is dropped.
-        return false;
+        return index_.index_key(code);
     }
     return false;
 }
 
-// F1 and Shift-F1 of the objects that hand help keys on (the Revise\Organize list). The help
-// windows connect here; until they exist there is no topic or index to show.
-void Application::show_help_topic(const std::string&) {}
-void Application::show_help_index() {}
+// F1 and Shift-F1 of the objects that hand help keys on (the Revise\Organize list).
+void Application::show_help_topic(const std::string& topic) { help_.show_help(topic); }
+void Application::show_help_index() { index_.open_index(); }
 
 }  // namespace orby

@@ -155,6 +155,19 @@ std::optional<std::pair<std::string, std::string>> system_record_from(const Term
     return std::make_pair(system.fields[0].string(), system.fields[1].string());
 }
 
+Term help_entry_term(const HelpEntry& entry) {
+    return compound(static_cast<int>(entry.kind), {Term(entry.value)});
+}
+
+std::optional<HelpEntry> help_entry_from(const Term& term) {
+    if (!term.is_compound()) return std::nullopt;
+    const auto& entry = term.compound();
+    const bool known = entry.alternative == static_cast<int>(HelpEntry::Kind::help_str) ||
+                       entry.alternative == static_cast<int>(HelpEntry::Kind::help_file);
+    if (!known || entry.fields.size() != 1 || !entry.fields[0].is_string()) return std::nullopt;
+    return HelpEntry{static_cast<HelpEntry::Kind>(entry.alternative), entry.fields[0].string()};
+}
+
 RecordKind chain_record_kind(FileKind file, std::string_view chain) {
     if (file == FileKind::help) return RecordKind::help_entry;
     if (chain == "SYSTEM") return RecordKind::system_record;

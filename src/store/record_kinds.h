@@ -67,6 +67,20 @@ Term system_record_term(const std::string& key, const std::string& value);
 // The (key, value) of a system record term.
 std::optional<std::pair<std::string, std::string>> system_record_from(const Term& term);
 
+// An entry of the help file: the help text itself (help_str) or the name of a plain text file
+// whose whole contents are the text (help_file).
+struct HelpEntry {
+    enum class Kind { help_str = 1, help_file = 2 };
+    Kind kind = Kind::help_str;
+    std::string value;  // the text, or the file name
+
+    bool operator==(const HelpEntry&) const = default;
+};
+
+Term help_entry_term(const HelpEntry& entry);
+// Nothing when the term does not have the shape of a help entry.
+std::optional<HelpEntry> help_entry_from(const Term& term);
+
 // What a chain holds, from the kind of file and the chain's name.
 enum class RecordKind { system_record, product_record, statement_list, help_entry };
 enum class FileKind { catalog, master_data, help };

@@ -17,6 +17,9 @@ OrbyHarness::OrbyHarness() : started_in_(std::filesystem::current_path()) {
     if (!shipped) throw std::runtime_error("ORBY_PROGRAM_DIR is not set: run the tests through ctest");
     for (const char* layout : {"WORDSTAR.CFG", "MULTMATE.CFG", "SPRINT.CFG"})
         std::filesystem::copy_file(std::filesystem::path(shipped) / layout, dir_ / layout);
+    // The help file and the help text files.
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().extension() == ".HLP") std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename());
 }
 
 OrbyHarness::~OrbyHarness() {

@@ -25,5 +25,6 @@ void add_compile_command(CLI::App& app, Action& chosen);
 void add_import_command(CLI::App& app, Action& chosen);
 void add_section_command(CLI::App& app, Action& chosen);
 void add_master_command(CLI::App& app, Action& chosen);
+void add_make_help_command(CLI::App& app, Action& chosen);
 
 }  // namespace orbytool

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     orbytool::add_dump_command(app, chosen);
     orbytool::add_check_command(app, chosen);
     orbytool::add_recover_command(app, chosen);
+    orbytool::add_make_help_command(app, chosen);
 
     try {
         app.parse(argc, argv);

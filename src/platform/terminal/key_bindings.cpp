@@ -108,6 +108,13 @@ KeyBindings::Result KeyBindings::match(std::span<const PcKey> typed) const {
     return {prefix ? Match::prefix : Match::none, 0};
 }
 
+std::vector<KeySequence> KeyBindings::sequences(int code) const {
+    std::vector<KeySequence> bound;
+    for (const Binding& binding : bindings_)
+        if (binding.code == code) bound.push_back(binding.keys);
+    return bound;
+}
+
 KeyBindings KeyBindings::built_in() {
     KeyBindings table;
     table.bind(key::cursor_up, {keys({"Up"}), keys({"Ctrl-E"})});

@@ -63,6 +63,9 @@ public:
     // delivered at once. Nothing for any other key.
     static std::optional<int> fixed_code(PcKey key);
 
+    // The sequences bound to a command, in the order they were bound; none when it is unbound.
+    std::vector<KeySequence> sequences(int code) const;
+
     const EditorSettings& settings() const { return settings_; }
     std::size_t binding_count() const { return bindings_.size(); }
 

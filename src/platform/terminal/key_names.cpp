@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -85,6 +86,40 @@ std::optional<PcKey> key_from_name(std::string_view name) {
         }
     }
     return std::nullopt;
+}
+
+std::string key_name(PcKey key) {
+    for (const auto& [spelled, named] : named_keys) {
+        if (named != key) continue;
+        std::string name(spelled);
+        // "ctrl-pgup" is written "Ctrl-PgUp": capitals after the start and after every dash,
+        // and the two-word key names keep their inner capital.
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (i == 0 || name[i - 1] == '-') name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+        if (name.ends_with("Pgup")) name.replace(name.size() - 4, 4, "PgUp");
+        if (name.ends_with("Pgdn")) name.replace(name.size() - 4, 4, "PgDn");
+        return name;
+    }
+    if (!key.is_extended()) {
+        if (key.character >= 1 && key.character <= 26) return std::string("Ctrl-") + static_cast<char>('A' + key.character - 1);
+        return std::string(1, static_cast<char>(key.character));
+    }
+    const int code = key.scan;
+    if (code >= scan::f1 && code <= scan::f10) return "F" + std::to_string(code - scan::f1 + 1);
+    if (code == scan::f11) return "F11";
+    if (code == scan::f12) return "F12";
+    struct Modifier {
+        const char* prefix;
+        std::uint8_t base;
+    };
+    for (auto [prefix, base] : {Modifier{"Shift-F", scan::shift_f1}, Modifier{"Ctrl-F", scan::ctrl_f1},
+                                Modifier{"Alt-F", scan::alt_f1}})
+        if (code >= base && code < base + 10) return prefix + std::to_string(code - base + 1);
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        if (scan::alt_letter(letter) == code) return std::string("Alt-") + static_cast<char>(std::toupper(letter));
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "Scan 0x%02X", code);
+    return buffer;
 }
 
 }  // namespace orby

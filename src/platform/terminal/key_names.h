@@ -4,6 +4,7 @@
 #include "platform/terminal/pc_key.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orby {
@@ -14,5 +15,9 @@ namespace orby {
 // Ctrl-Ins, Ctrl-Del, Shift-Tab, Enter, Esc, Tab, Backspace, Space, or one printable character.
 // Names are matched without regard to case, except a single character.
 std::optional<PcKey> key_from_name(std::string_view name);
+
+// The name of a key as key_from_name reads it ("Ctrl-Q", "PgUp", "Shift-F1"); a key without a
+// name of its own is written as its character or scan code ("Scan 0x5F").
+std::string key_name(PcKey key);
 
 }  // namespace orby
