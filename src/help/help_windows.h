@@ -37,7 +37,6 @@ public:
     static constexpr const char* window_name = "help";
     static constexpr const char* help_database_file = "ORBY.HLP";
     static constexpr const char* how_to_use_help = "HELP.HLP";
-    static constexpr const char* editor_help_file = "ORBY.HPH";
     static constexpr const char* help_message = "Use cursor keys to move about text.";
 
     HelpWindows(WindowManager& windows, EditorService& editors, ObjectStack& objects, HelpHost& host)

@@ -147,6 +147,12 @@ const PulldownMenu::Chain* PulldownMenu::chain(const std::string& bar_item) cons
     return first_row_with(pulldn_chain, &Chain::bar_item, bar_item);
 }
 
+std::optional<MenuKind> PulldownMenu::item_kind(const std::string& menu, const std::string& item) const {
+    for (const Relation& r : pulldn_relation)
+        if (r.parent.name == menu && r.child.name == item) return r.child.kind;
+    return std::nullopt;
+}
+
 const PulldownMenu::Relation* PulldownMenu::relation(const PulldownObject& parent,
                                                      const std::string& child_name) const {
     for (const Relation& r : pulldn_relation)

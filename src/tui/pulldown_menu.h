@@ -81,6 +81,10 @@ public:
     // Redraws the bar and the menus open under the current bar item, outermost first.
     bool redraw_main_menu();
 
+    // The kind of object an item of a menu leads to (the bar is named by its bar name), found
+    // by name among every parent of that name; nothing for an item that leads nowhere.
+    std::optional<MenuKind> item_kind(const std::string& menu, const std::string& item) const;
+
     // The open menus under a bar item, innermost first.
     std::optional<std::vector<PulldownObject>> pulldown_chain(const std::string& bar_item) const;
 

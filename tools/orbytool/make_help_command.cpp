@@ -66,6 +66,8 @@ int run_make_help(const MakeHelpOptions& options) {
     // The help text files, converted; a missing one is the source's fault.
     std::map<std::string, std::string> converted;
     for (const auto& [name, folder] : text_files) {
+        // ORBY writes the editor's own help itself, from the keyboard layout in force.
+        if (name == orby::editor_help_file) continue;
         const fs::path path = folder / name;
         if (!fs::exists(path)) {
             errors.push_back({path.string(), 1, "help text file " + name + " is missing"});

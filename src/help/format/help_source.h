@@ -17,6 +17,10 @@
 
 namespace orby {
 
+// The editor's own help: a help text file that ORBY writes itself, from the keyboard layout in
+// force, whenever it is shown; a topic may name it, and there is no source for it.
+inline constexpr const char* editor_help_file = "ORBY.HPH";
+
 // The longest topic name the "help" tree keeps whole.
 inline constexpr int help_topic_key_length = 40;
 

@@ -91,6 +91,7 @@ inline constexpr int bad_quantity = 4004;        // "The quantity must be a numb
 
 // The file services: 7000 plus the host's error code.
 inline constexpr int dos_base = 7000;
+inline constexpr int file_not_found = 7002;
 inline constexpr int path_not_found = 7003;
 inline constexpr int access_denied = 7005;
 inline constexpr int drive_not_ready = 7021;

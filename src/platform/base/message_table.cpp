@@ -66,6 +66,7 @@ constexpr std::array<std::pair<int, std::string_view>, 56> messages = {{
     {4002, "This is not a catalog's data file."},
     {4003, "The catalog's data file is damaged."},
     {4004, "The quantity must be a number from 0 to 9999."},
+    {7002, "File not found."},
     {7003, "Path not found."},
     {7005, "Access denied."},
     {7021, "Drive is not ready."},

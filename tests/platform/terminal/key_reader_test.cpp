@@ -2,6 +2,7 @@
 #include "platform/terminal/headless_terminal.h"
 #include "platform/terminal/key_codes.h"
 #include "platform/terminal/key_reader.h"
+#include "platform/terminal/key_names.h"
 #include "platform/base/platform_error.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,22 @@ TEST(KeyReaderTest, ShippedLayoutsLoadAndKeepOrbysFunctionKeys) {
             << name;
         EXPECT_GE(layout.binding_count(), 36u) << name;  // the arrows are fixed keys, outside the table
     }
+}
+
+}  // namespace
+}  // namespace orby
+
+namespace orby {
+namespace {
+
+TEST(KeyNames, EveryNameReadsBackAsItIsWritten) {
+    for (const char* name : {"Up", "PgDn", "Ctrl-PgUp", "Ctrl-Q", "Alt-M", "F1", "F12", "Shift-F1", "Ctrl-F10",
+                             "Alt-F3", "Shift-Tab", "Backspace", "Esc", "Del", "Ctrl-Home", "a", "$"}) {
+        const auto key = key_from_name(name);
+        ASSERT_TRUE(key) << name;
+        EXPECT_EQ(key_name(*key), name);
+    }
+    EXPECT_EQ(key_name(PcKey::extended(0x80)).substr(0, 5), "Scan ");
 }
 
 }  // namespace
