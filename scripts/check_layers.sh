@@ -20,12 +20,13 @@ dialogs: tui platform/editor platform/terminal platform/base
 content/format: platform/base
 scripts: platform/base
 store: platform/storage platform/base
+help/format: store platform/storage platform/base
 master: store scripts platform/storage platform/base
 content: content/format store scripts dialogs tui platform/editor platform/terminal platform/storage platform/base
-help: store content dialogs tui platform/editor platform/terminal platform/storage platform/base
+help: help/format store content dialogs tui platform/editor platform/terminal platform/storage platform/base
 catalog: help content/format master store scripts dialogs tui platform/editor platform/terminal platform/storage platform/base
-shell: help content content/format master store scripts dialogs tui platform/editor platform/terminal platform/storage platform/base
-tools/orbytool: help content/format master store scripts platform/storage platform/base
+shell: help help/format content content/format master store scripts dialogs tui platform/editor platform/terminal platform/storage platform/base
+tools/orbytool: help help/format content/format master store scripts platform/storage platform/base
 '
 
 failures=0
@@ -43,7 +44,7 @@ for file in $(cd "$root" && find src tools -name '*.h' -o -name '*.cpp' | sort);
     src/main.cpp) folder=shell ;;
     src/catalog_main.cpp) folder=catalog ;;
     tools/*) folder=tools/$(echo "$file" | cut -d/ -f2) ;;
-    src/platform/*|src/content/format/*) folder=$(echo "$file" | cut -d/ -f2-3) ;;
+    src/platform/*|src/content/format/*|src/help/format/*) folder=$(echo "$file" | cut -d/ -f2-3) ;;
     *) folder=$(echo "$file" | cut -d/ -f2) ;;
   esac
   if ! allowed=$(allowed_for "$folder"); then

@@ -87,9 +87,9 @@ int HelpWindows::open_page(const std::string& text) {
     spec.cursor = 0;
     spec.help_file = editor_help_file;
     spec.editing_allowed = false;
-    spec.option1 = false;
+    spec.auto_indent = false;
     spec.insert = false;
-    spec.option2 = true;
+    spec.word_wrap = true;
     spec.header_line = false;
     return editors_.open(spec);
 }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "content/format/product_lines.h"
-#include "content/index_window.h"
+#include "help/index_window.h"
 #include "content/revise_list.h"
 #include "content/section_editors.h"
 #include "dialogs/error_window.h"

@@ -29,11 +29,13 @@ TEST(EditorKeys, FollowTheLayoutInForce) {
         "cursor_up = Ctrl-P | Alt-U\n"
         "page_down = F6\n");
     const std::string text = editor_keys_text(layout);
-    EXPECT_NE(line_of(text, "Up one line").find("Ctrl-P or Alt-U"), std::string::npos) << text;
+    // The arrows work whatever the layout binds, and come first.
+    EXPECT_NE(line_of(text, "Up one line").find("Up or Ctrl-P or Alt-U"), std::string::npos) << text;
     EXPECT_EQ(line_of(text, "Up one line").find("Ctrl-E"), std::string::npos);
+    EXPECT_NE(line_of(text, "Down one line").find("Down"), std::string::npos);
     EXPECT_NE(line_of(text, "Down one page").find("F6"), std::string::npos);
     // Commands the layout leaves unbound are not listed, nor are groups left empty.
-    EXPECT_EQ(line_of(text, "Down one line"), "");
+    EXPECT_EQ(line_of(text, "Up one page"), "");
     EXPECT_EQ(text.find("BLOCKS AND SEARCHING"), std::string::npos);
 }
 

@@ -110,6 +110,9 @@ KeyBindings::Result KeyBindings::match(std::span<const PcKey> typed) const {
 
 std::vector<KeySequence> KeyBindings::sequences(int code) const {
     std::vector<KeySequence> bound;
+    // The fixed key of a command comes first: it works whatever the table holds.
+    for (std::uint8_t arrow : {scan::up, scan::down, scan::left, scan::right})
+        if (fixed_code(PcKey::extended(arrow)) == code) bound.push_back({PcKey::extended(arrow)});
     for (const Binding& binding : bindings_)
         if (binding.code == code) bound.push_back(binding.keys);
     return bound;

@@ -63,7 +63,8 @@ public:
     // delivered at once. Nothing for any other key.
     static std::optional<int> fixed_code(PcKey key);
 
-    // The sequences bound to a command, in the order they were bound; none when it is unbound.
+    // The keys that give a command: its fixed key, if it has one, then the sequences bound to
+    // it in the order they were bound; none when nothing gives it.
     std::vector<KeySequence> sequences(int code) const;
 
     const EditorSettings& settings() const { return settings_; }

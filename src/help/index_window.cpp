@@ -1,5 +1,5 @@
 // The help index window.
-#include "content/index_window.h"
+#include "help/index_window.h"
 
 #include "platform/terminal/key_codes.h"
 
