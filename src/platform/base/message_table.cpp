@@ -10,7 +10,7 @@
 namespace orby {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 56> messages = {{
+constexpr std::array<std::pair<int, std::string_view>, 57> messages = {{
     {10, "Check printer."},
     {1112, "Not enough disk space."},
     {1301, "Overflow in Expanded Memory System."},
