@@ -66,12 +66,12 @@ TEST(FullDiskInATerminal, F10IsRefusedWholeAndOrbyGoesOn) {
     }
     const std::string disk = folder / "disk";
     fs::create_directory(disk);
-    // In its own mount namespace the shell mounts a small tmpfs, puts the catalog and the
-    // layouts on it, fills it to the last byte, and runs ORBY there. Its process id is left
-    // outside, so that the test can reach the disk through /proc/PID/root.
+    // In its own mount namespace the shell mounts a small tmpfs, puts the catalog, the
+    // layouts and the help on it, fills it to the last byte, and runs ORBY there. Its process
+    // id is left outside, so that the test can reach the disk through /proc/PID/root.
     std::ofstream(folder / "run.sh")
         << "mount -t tmpfs -o size=1m orby-full '" << disk << "' || exit 1\n"
-        << "cp '" << folder.path() << "/SHOP.DBA' '" << built << "'/*.CFG '" << disk << "/'\n"
+        << "cp '" << folder.path() << "/SHOP.DBA' '" << built << "'/*.CFG '" << built << "'/*.HLP '" << disk << "/'\n"
         << "dd if=/dev/zero of='" << disk << "/filler' bs=4096 2>/dev/null\n"
         << "dd if=/dev/zero of='" << disk << "/filler2' bs=1 2>/dev/null\n"
         << "echo $$ > '" << folder.path() << "/orby.pid'\n"
