@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 namespace orbytool {
 namespace {
@@ -75,49 +76,262 @@ std::string term_text(const orby::NamedTerm& term) {
     return elements.empty() ? term.functor : term.functor + "(" + out + ")";
 }
 
+// Writes the JSON document as it is read, in exactly the layout of one document dumped with an
+// indent of 2, so that a catalog of any size is dumped in constant memory: each record or
+// entry is made a small JSON value, dumped, indented to its depth and sent on. Output is
+// gathered in a buffer and written in large blocks.
+class JsonStream {
+public:
+    JsonStream() { buffer_.reserve(block + 4096); }
+    ~JsonStream() { flush(); }
+    JsonStream(const JsonStream&) = delete;
+    JsonStream& operator=(const JsonStream&) = delete;
+
+    void raw(std::string_view text) {
+        buffer_ += text;
+        if (buffer_.size() >= block) flush();
+    }
+    // Opens an array as the value of `key` at `depth` (its members are one deeper).
+    void open_array(int depth, std::string_view key) {
+        pad(depth);
+        buffer_ += '"';
+        buffer_ += key;
+        buffer_ += "\": [";
+        first_ = true;
+    }
+    // One member of the open array, at `depth`.
+    void element(int depth, const nlohmann::ordered_json& value) {
+        buffer_ += first_ ? "\n" : ",\n";
+        pad(depth);
+        const std::string text = value.dump(2);
+        std::size_t from = 0;
+        for (std::size_t line_end = text.find('\n'); line_end != std::string::npos; line_end = text.find('\n', from)) {
+            buffer_.append(text, from, line_end + 1 - from);
+            pad(depth);
+            from = line_end + 1;
+        }
+        buffer_.append(text, from);
+        first_ = false;
+        if (buffer_.size() >= block) flush();
+    }
+    // An entry of a tree: {"key", "ref"}.
+    void entry(int depth, const orby::TreeEntry& entry) {
+        buffer_ += first_ ? "\n" : ",\n";
+        first_ = false;
+        pad(depth);
+        buffer_ += "{\n";
+        pad(depth + 1);
+        buffer_ += "\"key\": ";
+        text_value(entry.key);
+        buffer_ += ",\n";
+        pad(depth + 1);
+        buffer_ += "\"ref\": ";
+        buffer_ += std::to_string(entry.ref);
+        buffer_ += '\n';
+        pad(depth);
+        buffer_ += '}';
+        if (buffer_.size() >= block) flush();
+    }
+    // Closes the open array; an empty one stays "[]" as a whole dump shows it.
+    void close_array(int depth) {
+        if (!first_) {
+            buffer_ += '\n';
+            pad(depth);
+        }
+        buffer_ += ']';
+    }
+    // Starts an object that is a member of an array; closes it.
+    void open_member(bool& first) {
+        buffer_ += first ? "\n" : ",\n";
+        first = false;
+        pad(2);
+        buffer_ += "{\n";
+    }
+    void close_member() {
+        buffer_ += '\n';
+        pad(2);
+        buffer_ += '}';
+    }
+    void field(int depth, std::string_view key, const nlohmann::ordered_json& value) {
+        pad(depth);
+        buffer_ += '"';
+        buffer_ += key;
+        buffer_ += "\": ";
+        buffer_ += value.dump(2);
+        buffer_ += ",\n";
+    }
+    // A record of a chain: {"ref", "value"}, with the value's term written straight into the
+    // output in the layout nlohmann gives it, without building a JSON tree per record. Leaves
+    // (texts and numbers) are still formatted by nlohmann; a statement list keeps its own form.
+    void record(int depth, orby::RecordRef ref, orby::RecordKind kind, const orby::Term& term,
+                const orby::NamedTerm& named) {
+        if (kind == orby::RecordKind::statement_list && orby::statement_list_from(term)) {
+            element(depth, {{"ref", ref}, {"value", value_json(kind, term, named)}});
+            return;
+        }
+        buffer_ += first_ ? "\n" : ",\n";
+        first_ = false;
+        pad(depth);
+        buffer_ += "{\n";
+        pad(depth + 1);
+        buffer_ += "\"ref\": ";
+        buffer_ += std::to_string(ref);
+        buffer_ += ",\n";
+        pad(depth + 1);
+        buffer_ += "\"value\": ";
+        write_term(depth + 1, named);
+        buffer_ += '\n';
+        pad(depth);
+        buffer_ += '}';
+        if (buffer_.size() >= block) flush();
+    }
+    void flush() {
+        std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t block = 1 << 16;
+    // A code page 437 text as a JSON string. Plain printable ASCII without quotes or
+    // backslashes reads the same in UTF-8 and needs no escape, so it is copied as it is; every
+    // other text goes through nlohmann's conversion and escaping.
+    void text_value(const std::string& text) {
+        const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
+        });
+        if (!plain) {
+            buffer_ += nlohmann::ordered_json(utf8(text)).dump();
+            return;
+        }
+        buffer_ += '"';
+        buffer_ += text;
+        buffer_ += '"';
+    }
+    // A term as term_json shows it, its first line already placed at `depth`.
+    void write_term(int depth, const orby::NamedTerm& named) {
+        if (const auto* integer = std::get_if<std::int64_t>(&named.value)) {
+            buffer_ += std::to_string(*integer);
+            return;
+        }
+        if (const auto* real = std::get_if<double>(&named.value)) {
+            buffer_ += nlohmann::ordered_json(*real).dump();
+            return;
+        }
+        if (const auto* text = std::get_if<std::string>(&named.value)) {
+            text_value(*text);
+            return;
+        }
+        const auto& elements = std::get<std::vector<orby::NamedTerm>>(named.value);
+        int list_depth = depth;
+        if (named.is_compound) {
+            buffer_ += "{\n";
+            pad(depth + 1);
+            buffer_ += "\"functor\": ";
+            buffer_ += nlohmann::ordered_json(named.functor).dump();
+            buffer_ += ",\n";
+            pad(depth + 1);
+            buffer_ += "\"args\": ";
+            list_depth = depth + 1;
+        }
+        if (elements.empty()) {
+            buffer_ += "[]";
+        } else {
+            buffer_ += "[\n";
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                if (i > 0) buffer_ += ",\n";
+                pad(list_depth + 1);
+                write_term(list_depth + 1, elements[i]);
+            }
+            buffer_ += '\n';
+            pad(list_depth);
+            buffer_ += ']';
+        }
+        if (named.is_compound) {
+            buffer_ += '\n';
+            pad(depth);
+            buffer_ += '}';
+        }
+    }
+
+    void pad(int depth) { buffer_.append(static_cast<std::size_t>(depth) * 2, ' '); }
+    std::string buffer_;
+    bool first_ = true;
+};
+
+void dump_json(orby::DatabaseService& databases, int selector, orby::FileKind file_kind) {
+    // Depths: 0 the document, 1 its two arrays, 2 a chain or tree, 3 its fields, 4 a record.
+    JsonStream json;
+    json.raw("{\n");
+    json.open_array(1, "chains");
+    bool first_chain = true;
+    for (const auto& chain : databases.chain_names(selector)) {
+        const auto kind = orby::chain_record_kind(file_kind, chain);
+        json.open_member(first_chain);
+        json.field(3, "name", utf8(chain));
+        json.open_array(3, "records");
+        databases.for_each_chain_record(selector, chain, [&](orby::RecordRef ref, const orby::Term& term) {
+            json.record(4, ref, kind, term, orby::name_term(kind, term));
+        });
+        json.close_array(3);
+        json.close_member();
+    }
+    json.raw(first_chain ? "]" : "\n  ]");
+    json.raw(",\n");
+    json.open_array(1, "trees");
+    bool first_tree = true;
+    for (const auto& info : databases.tree_list(selector)) {
+        json.open_member(first_tree);
+        json.field(3, "name", utf8(info.name));
+        json.field(3, "key_length", info.key_length);
+        json.field(3, "order", info.order);
+        json.open_array(3, "entries");
+        const int tree = databases.open_tree(selector, info.name);
+        databases.for_each_tree_entry(tree, [&](const orby::TreeEntry& entry) { json.entry(4, entry); });
+        databases.close_tree(tree);
+        json.close_array(3);
+        json.close_member();
+    }
+    json.raw(first_tree ? "]" : "\n  ]");
+    json.raw("\n}\n");
+}
+
+void dump_text(orby::DatabaseService& databases, int selector, orby::FileKind file_kind) {
+    for (const auto& chain : databases.chain_names(selector)) {
+        const auto kind = orby::chain_record_kind(file_kind, chain);
+        std::cout << "chain " << nlohmann::json(utf8(chain)).dump() << " ("
+                  << databases.chain_references(selector, chain).size() << " records)\n";
+        databases.for_each_chain_record(selector, chain, [&](orby::RecordRef ref, const orby::Term& term) {
+            std::cout << "  " << ref << ": " << term_text(orby::name_term(kind, term)) << '\n';
+        });
+    }
+    for (const auto& info : databases.tree_list(selector)) {
+        const int tree = databases.open_tree(selector, info.name);
+        std::cout << "tree " << nlohmann::json(utf8(info.name)).dump() << " key length " << info.key_length << ", order "
+                  << info.order << " (" << databases.tree_statistics(tree).keys << " keys)\n";
+        databases.for_each_tree_entry(tree, [&](const orby::TreeEntry& entry) {
+            std::cout << "  " << nlohmann::json(utf8(entry.key)).dump() << " -> " << entry.ref << '\n';
+        });
+        databases.close_tree(tree);
+    }
+}
+
 int run_dump(const DumpOptions& options) {
     orby::DatabaseService databases;
     constexpr int selector = 1;
     const auto file_kind = kind_of_file(options.file);
-    nlohmann::ordered_json document = {{"chains", nlohmann::ordered_json::array()}, {"trees", nlohmann::ordered_json::array()}};
     try {
         databases.open_database(selector, options.file, orby::Place::in_file);
-        for (const auto& chain : databases.chain_names(selector)) {
-            const auto kind = orby::chain_record_kind(file_kind, chain);
-            const auto records = databases.chain_records(selector, chain);
-            if (!options.json) std::cout << "chain " << nlohmann::json(utf8(chain)).dump() << " (" << records.size() << " records)\n";
-            nlohmann::ordered_json list = nlohmann::ordered_json::array();
-            for (const auto& [ref, term] : records) {
-                const auto named = orby::name_term(kind, term);
-                if (options.json) list.push_back({{"ref", ref}, {"value", value_json(kind, term, named)}});
-                else std::cout << "  " << ref << ": " << term_text(named) << '\n';
-            }
-            if (options.json) document["chains"].push_back({{"name", utf8(chain)}, {"records", std::move(list)}});
-        }
-        for (const auto& info : databases.tree_list(selector)) {
-            const int tree = databases.open_tree(selector, info.name);
-            const auto entries = databases.tree_entries(tree);
-            databases.close_tree(tree);
-            if (!options.json)
-                std::cout << "tree " << nlohmann::json(utf8(info.name)).dump() << " key length " << info.key_length << ", order "
-                          << info.order << " (" << entries.size() << " keys)\n";
-            nlohmann::ordered_json list = nlohmann::ordered_json::array();
-            for (const auto& entry : entries) {
-                if (options.json) list.push_back({{"key", utf8(entry.key)}, {"ref", entry.ref}});
-                else std::cout << "  " << nlohmann::json(utf8(entry.key)).dump() << " -> " << entry.ref << '\n';
-            }
-            if (options.json)
-                document["trees"].push_back({{"name", utf8(info.name)},
-                                             {"key_length", info.key_length},
-                                             {"order", info.order},
-                                             {"entries", std::move(list)}});
-        }
+        if (options.json)
+            dump_json(databases, selector, file_kind);
+        else
+            dump_text(databases, selector, file_kind);
         databases.close_database(selector);
     } catch (const orby::PlatformError& error) {
+        std::cout.flush();
         report_database_error(options.file, error.number());
         return exit_error;
     }
-    if (options.json) std::cout << document.dump(2) << '\n';
     return exit_ok;
 }
 

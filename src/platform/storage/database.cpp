@@ -220,6 +220,11 @@ std::vector<std::pair<RecordRef, Term>> DatabaseService::chain_records(int selec
     return database(selector).file->records(chain);
 }
 
+void DatabaseService::for_each_chain_record(int selector, std::string_view chain,
+                                            const std::function<void(RecordRef, const Term&)>& visit) {
+    database(selector).file->each_record(chain, visit);
+}
+
 std::vector<RecordRef> DatabaseService::chain_references(int selector, std::string_view chain) {
     return database(selector).file->refs(chain);
 }
@@ -306,6 +311,11 @@ std::optional<TreeEntry> DatabaseService::key_current(int tree_selector) { retur
 std::vector<TreeEntry> DatabaseService::tree_entries(int tree_selector) {
     auto& open = tree(tree_selector);
     return file_of(tree_selector).entries(open.info.id);
+}
+
+void DatabaseService::for_each_tree_entry(int tree_selector, const std::function<void(const TreeEntry&)>& visit) {
+    auto& open = tree(tree_selector);
+    file_of(tree_selector).each_entry(open.info.id, visit);
 }
 
 std::vector<RecordRef> DatabaseService::tree_references(int tree_selector) {

@@ -24,6 +24,7 @@
 #include "platform/storage/database_types.h"
 #include "platform/storage/record_term.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -116,6 +117,10 @@ public:
     // A chain's records in chain order with their references; empty for a missing chain.
     std::vector<std::pair<RecordRef, Term>> chain_records(int selector, std::string_view chain);
     std::vector<RecordRef> chain_references(int selector, std::string_view chain);
+    // A chain's records in chain order, handed to `visit` one at a time: a chain of any
+    // length is read in constant memory (orbytool dump).
+    void for_each_chain_record(int selector, std::string_view chain,
+                               const std::function<void(RecordRef, const Term&)>& visit);
 
     // Every tree of the database, in the order they were created.
     std::vector<TreeInfo> tree_list(int selector);
@@ -136,6 +141,8 @@ public:
     std::optional<TreeEntry> key_current(int tree);
     // The whole tree in key order, without moving the cursor.
     std::vector<TreeEntry> tree_entries(int tree);
+    // The same one entry at a time.
+    void for_each_tree_entry(int tree, const std::function<void(const TreeEntry&)>& visit);
     // Only the references, in key order: what renumbering by key needs.
     std::vector<RecordRef> tree_references(int tree);
 

@@ -203,6 +203,14 @@ std::vector<std::pair<RecordRef, Term>> DatabaseFile::records(std::string_view c
     return result;
 }
 
+void DatabaseFile::each_record(std::string_view chain, const std::function<void(RecordRef, const Term&)>& visit) {
+    const auto id = chain_id(chain);
+    if (!id) return;
+    auto query = connection_.query("SELECT ref, body FROM records WHERE chain = ? ORDER BY ref");
+    query.bind(1, *id);
+    while (query.step()) visit(query.integer(0), decode_record(query.blob(1)));
+}
+
 std::vector<RecordRef> DatabaseFile::refs(std::string_view chain) {
     std::vector<RecordRef> result;
     const auto id = chain_id(chain);
@@ -302,6 +310,12 @@ std::vector<TreeEntry> DatabaseFile::entries(std::int64_t tree) {
     query.bind(1, tree);
     while (query.step()) result.push_back({query.blob(0), query.integer(1), query.integer(2)});
     return result;
+}
+
+void DatabaseFile::each_entry(std::int64_t tree, const std::function<void(const TreeEntry&)>& visit) {
+    auto query = connection_.query("SELECT key, ref, seq FROM entries WHERE tree = ? ORDER BY key, seq");
+    query.bind(1, tree);
+    while (query.step()) visit(TreeEntry{query.blob(0), query.integer(1), query.integer(2)});
 }
 
 std::vector<RecordRef> DatabaseFile::entry_refs(std::int64_t tree) {

@@ -15,6 +15,7 @@
 #include "sqlite_connection.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,8 @@ public:
     void replace(RecordRef ref, const Term& record);
     void remove(RecordRef ref);
     std::vector<std::pair<RecordRef, Term>> records(std::string_view chain);
+    // The same one record at a time, so that a whole chain is never held in memory.
+    void each_record(std::string_view chain, const std::function<void(RecordRef, const Term&)>& visit);
     std::vector<RecordRef> refs(std::string_view chain);
 
     std::vector<TreeInfo> trees();
@@ -76,6 +79,7 @@ public:
     std::optional<TreeEntry> first(std::int64_t tree);
     std::optional<TreeEntry> after(std::int64_t tree, const TreeEntry& entry);
     std::vector<TreeEntry> entries(std::int64_t tree);
+    void each_entry(std::int64_t tree, const std::function<void(const TreeEntry&)>& visit);
     std::vector<RecordRef> entry_refs(std::int64_t tree);
 
 private:
