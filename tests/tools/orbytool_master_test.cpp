@@ -1,5 +1,8 @@
 // orbytool section and orbytool master: a catalog kept as text files, stored section by section
 // and published from the command line, then read back with orbytool dump.
+#include "platform/storage/database.h"
+#include "store/catalog_store.h"
+#include "store/recording_feedback.h"
 #include "support/temporary_folder.h"
 #include "tools/run_orbytool.h"
 
@@ -84,6 +87,23 @@ TEST_F(OrbytoolMaster, AnAbortIsACompilerStyleMessageAndLeavesTheFolderAsItWas) 
     const auto missing = run("master NOSUCH out");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(run("master SHOP").status, 2);
+}
+
+TEST_F(OrbytoolMaster, AFaultyScriptIsPointedAtInsideItsSection) {
+    make_shop();
+    {
+        // Stored as ORBY's Tax editor can leave it: the editor shows the fault but keeps the text.
+        orby::DatabaseService databases;
+        orby::testing::RecordingFeedback feedback;
+        orby::CatalogStore store(databases, feedback, folder.path());
+        ASSERT_TRUE(store.open_catalog("SHOP"));
+        ASSERT_TRUE(store.set_system_value("Tax", "Sales tax: 8.25 % on product in NY\r\nCity tax: 1 % on product in ZZ"));
+        store.close_catalog();
+    }
+    const auto refused = run("master SHOP out");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "SHOP.DBA:1:1: error 3028: Tax script error\n"
+                           "SHOP.DBA(Tax):2:29: error 3006: This is not a valid provence or state abbreviation.\n");
 }
 
 TEST_F(OrbytoolMaster, SectionPrintsWhatItStoredAndRefusesWhatOrbyWouldRefuse) {
