@@ -250,3 +250,40 @@ TEST_F(HelpTest, AMegabyteOfHelpOpensAndScrollsToItsEnd) {
 
 }  // namespace
 }  // namespace orby::testing
+
+namespace orby::testing {
+namespace {
+
+TEST(HelpInTheReviseList, F1ShowsItsTopicAndShiftF1TheIndexAndEscGivesTheListBack) {
+    OrbyHarness orby;
+    orby.start();
+    orby.type("f c");
+    orby.type_text("SHOP");
+    orby.type("Enter Esc c c");
+    orby.type_text("Tools");
+    orby.type("Esc p Enter");
+    orby.type_text(">Hammer $12 Claw\n>Saw $8 Crosscut\n");
+    orby.type("F10 Esc Esc Esc c r Enter");
+    const auto& stack = orby.app().objects().entries();
+    ASSERT_EQ(stack.front(), ObjectKind::s_product);
+    std::string list;
+    for (int r = 0; r < 25; ++r) list += orby.row(r) + "\n";
+
+    orby.type("F1");
+    EXPECT_EQ(stack.front(), ObjectKind::s_help);
+    EXPECT_EQ(orby.text_at(4, 1, 24), "CATALOG, REVISE\\ORGANIZE");
+    orby.type("Esc");
+    EXPECT_EQ(stack.front(), ObjectKind::s_product);
+    orby.type("Shift-F1");
+    EXPECT_EQ(stack.front(), ObjectKind::s_index);
+    orby.type("Esc");
+    EXPECT_EQ(stack.front(), ObjectKind::s_product);
+    std::string after;
+    for (int r = 0; r < 25; ++r) after += orby.row(r) + "\n";
+    EXPECT_EQ(after, list);
+    orby.type("Down");  // the list still has the keys
+    EXPECT_EQ(orby.app().revise_list().revised_record_number("Tools"), 1);
+}
+
+}  // namespace
+}  // namespace orby::testing

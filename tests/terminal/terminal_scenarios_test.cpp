@@ -603,3 +603,46 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGH
 
 }  // namespace
 }  // namespace orby::testing
+
+namespace orby::testing {
+namespace {
+
+// F1 on File, Create shows its help and Esc goes back to the menu; Shift-F1 opens the index, a
+// topic chosen by its first letter opens with Enter, Esc comes back to the index, Esc leaves it.
+TEST(HelpInTmux, F1OnAMenuItemAndTheIndex) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    OrbyInTmux orby("tmux-256color");
+    orby.start();
+    ASSERT_TRUE(orby.shows_main_screen());
+
+    orby.tmux().press({"F"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 3, "Create"); }, "the File drop-down"));
+    orby.tmux().press({"F1"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 3, "Help") && row_has(l, 4, "FILE, CREATE"); },
+                           "the help of File, Create"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "FILE, CREATE") && row_has(l, 3, "Create"); },
+                           "the File drop-down again"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Create"); }, "the drop-down closed"));
+
+    orby.tmux().press({"S-F1"});
+    ASSERT_TRUE(orby.shows(
+        [](const Lines& l) { return any_row_contains(l, "<cr> to view information.") && row_has(l, 4, "Catalog"); },
+        "the index"));
+    orby.tmux().press({"P", "Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 4, "PAYMENT"); }, "the help of Payment"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows(
+        [](const Lines& l) { return !row_has(l, 4, "PAYMENT") && any_row_contains(l, "<cr> to view information."); },
+        "the index again"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "<cr> to view information."); },
+                           "the index closed"));
+
+    orby.tmux().press({"Q", "Enter"});
+    EXPECT_TRUE(orby.left_terminal_restored(0));
+}
+
+}  // namespace
+}  // namespace orby::testing
