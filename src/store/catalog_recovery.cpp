@@ -117,6 +117,17 @@ std::map<std::int64_t, std::string> chain_names_of(const SalvagedFile& found) {
     return names;
 }
 
+// A record the new file can hold: damage may have left a NUL in a text, which no stored
+// string may hold.
+bool storable(const Term& term) {
+    try {
+        encode_record(term);
+        return true;
+    } catch (const PlatformError&) {
+        return false;
+    }
+}
+
 // What the new file will hold, chain by chain in the order the chains were made.
 struct RecoveredChain {
     std::string name;
@@ -172,6 +183,10 @@ RecoveryPlan plan_recovery(SalvagedFile& found) {
         auto& chain = chain_for(name);
         for (const auto* record : records) {
             Term term = decode_record(record->body);
+            if (!storable(term)) {
+                if (name != system_chain) plan.lost_products.insert(record->ref);
+                continue;
+            }
             if (name == system_chain) {
                 // A key saved twice keeps the record saved last.
                 if (auto section = system_record_from(term)) {

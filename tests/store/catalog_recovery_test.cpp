@@ -176,6 +176,18 @@ TEST_F(Recovery, AFileCutShortKeepsWhatItsPagesHoldOrSaysNothingCouldBeSaved) {
     EXPECT_FALSE(files::file_exists(path("TINY-damaged.DBA")));
 }
 
+TEST_F(Recovery, ARecordDamagedIntoHoldingANulIsCountedNotStored) {
+    make_shop(30);
+    const std::string victim = entered["Tools"][3];
+    std::string bytes = original;
+    const auto at = bytes.find(victim);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 4] = '\0';  // "item 1..." becomes "item\0..." in place: the body still decodes
+    files::write_file(path("SHOP.DBA"), bytes);
+    damaged_bytes = bytes;
+    expect_recovered({victim});
+}
+
 TEST_F(Recovery, ASecondRecoveryKeepsTheFirstDamagedFileToo) {
     make_shop(30);
     damage(3, true, 1);
