@@ -184,6 +184,65 @@ private:
     sqlite3_stmt* read_ = nullptr;
 };
 
+// A file system layer over SQLite's own that counts the syncs of every file: how many times
+// a commit waits for the disk. Registered as the default, so the store and the reference both
+// write through it.
+struct SyncCounter {
+    static inline sqlite3_vfs* base = nullptr;
+    static inline sqlite3_vfs vfs{};
+    static inline sqlite3_io_methods methods{};
+    static inline const sqlite3_io_methods* base_methods = nullptr;
+    static inline long syncs = 0;
+
+    struct File {
+        sqlite3_file header;  // methods = &SyncCounter::methods
+        sqlite3_file* real;   // the base layer's file, right after this struct
+    };
+
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
+        auto* counted = reinterpret_cast<File*>(file);
+        counted->real = reinterpret_cast<sqlite3_file*>(counted + 1);
+        const int rc = base->xOpen(base, name, counted->real, flags, out_flags);
+        if (rc != SQLITE_OK || counted->real->pMethods == nullptr) {
+            file->pMethods = nullptr;
+            return rc;
+        }
+        if (base_methods == nullptr) {
+            base_methods = counted->real->pMethods;
+            methods = *base_methods;
+            methods.iVersion = 1;  // no shared memory: a rollback journal needs none
+            methods.xClose = [](sqlite3_file* f) { return real_of(f)->pMethods->xClose(real_of(f)); };
+            methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real_of(f)->pMethods->xRead(real_of(f), b, n, o); };
+            methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return real_of(f)->pMethods->xWrite(real_of(f), b, n, o); };
+            methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return real_of(f)->pMethods->xTruncate(real_of(f), n); };
+            methods.xSync = [](sqlite3_file* f, int sync_flags) {
+                ++syncs;
+                return real_of(f)->pMethods->xSync(real_of(f), sync_flags);
+            };
+            methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return real_of(f)->pMethods->xFileSize(real_of(f), n); };
+            methods.xLock = [](sqlite3_file* f, int l) { return real_of(f)->pMethods->xLock(real_of(f), l); };
+            methods.xUnlock = [](sqlite3_file* f, int l) { return real_of(f)->pMethods->xUnlock(real_of(f), l); };
+            methods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return real_of(f)->pMethods->xCheckReservedLock(real_of(f), r); };
+            methods.xFileControl = [](sqlite3_file* f, int op, void* a) { return real_of(f)->pMethods->xFileControl(real_of(f), op, a); };
+            methods.xSectorSize = [](sqlite3_file* f) { return real_of(f)->pMethods->xSectorSize(real_of(f)); };
+            methods.xDeviceCharacteristics = [](sqlite3_file* f) { return real_of(f)->pMethods->xDeviceCharacteristics(real_of(f)); };
+        }
+        file->pMethods = &methods;
+        return rc;
+    }
+    static sqlite3_file* real_of(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
+
+    static void install() {
+        base = sqlite3_vfs_find(nullptr);
+        vfs = *base;
+        vfs.iVersion = 1;
+        vfs.zName = "orby-sync-counter";
+        vfs.szOsFile = static_cast<int>(sizeof(File)) + base->szOsFile;
+        vfs.xOpen = open;
+        sqlite3_vfs_register(&vfs, 1);
+    }
+};
+
 void report(const char* what, Timing store, Timing raw, const char* unit = "ms", double scale = 1000) {
     std::printf("%-28s store %9.3f %s  raw SQLite %9.3f %s  ratio %.2f   | processor time ratio %.2f\n", what,
                 store.wall * scale, unit, raw.wall * scale, unit, store.wall / raw.wall, store.cpu / raw.cpu);
@@ -205,10 +264,30 @@ int main() {
         keys.push_back(orby::line_index_key(line_of(i)));
     }
 
+    SyncCounter::install();
     orby::DatabaseService databases;
     Silent feedback;
     orby::CatalogStore store(databases, feedback, folder);
     store.set_file_location(orby::Place::in_file);
+
+    // F10 with 1,000 products: one transaction each side; their syncs are counted.
+    constexpr int f10_products = 1000;
+    long store_syncs = 0;
+    long raw_syncs = 0;
+    {
+        if (!store.create_catalog("F10")) return 1;
+        Raw raw(folder + "/F10RAW.db");
+        const std::vector<std::string> some_bodies(bodies.begin(), bodies.begin() + f10_products);
+        const std::vector<std::string> some_keys(keys.begin(), keys.begin() + f10_products);
+        SyncCounter::syncs = 0;
+        for (int i = 0; i < f10_products; ++i) store.add_product_record(category, records[static_cast<std::size_t>(i)]);
+        store.commit_pending();
+        store_syncs = SyncCounter::syncs;
+        SyncCounter::syncs = 0;
+        raw.add(some_bodies, some_keys);
+        raw_syncs = SyncCounter::syncs;
+        store.close_catalog();
+    }
 
     // Each figure is the best of a few rounds on fresh files: the disk's sync time varies
     // from one commit to the next, and the best round shows the code rather than the disk.
@@ -302,6 +381,8 @@ int main() {
     }
 
     std::printf("%d products in one category, one transaction each side, best of %d rounds\n", products, rounds);
+    std::printf("F10 of %d products, syncs of one transaction: store %ld, raw SQLite %ld (goal: equal)\n", f10_products,
+                store_syncs, raw_syncs);
     report("add all products", best_store.add, best_raw.add);
     report("sort (F2)", best_store.sort, best_raw.sort);
     report("unsort (F3)", best_store.unsort, best_raw.unsort);
