@@ -1,7 +1,8 @@
-// The master copy in a real terminal: a catalog written as text files with orbytool, opened
-// in ORBY in tmux at 80 x 25, then Master, Directory, a folder and Enter. The folder then holds
-// the data file and the catalog program and nothing else, and orbytool dump reads back the
-// sections, both compiled scripts and the products by their numbers.
+// The master copy in a real terminal: a catalog written partly as text files with orbytool,
+// opened in ORBY in tmux at 80 x 25, its title page typed there, then Master, Directory, a
+// folder and Enter. The folder then holds the data file and the catalog program and nothing
+// else, and orbytool dump reads back the sections, both compiled scripts and the products by
+// their numbers.
 #include "support/temporary_folder.h"
 #include "tmux_session.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+
+constexpr char top_left_corner = '\xDA';  // the frame's corner in code page 437
 
 bool row_has(const Lines& lines, int row, const std::string& text) {
     return lines.size() > static_cast<std::size_t>(row) && lines[static_cast<std::size_t>(row)].find(text) != std::string::npos;
@@ -55,7 +58,7 @@ protected:
     // The merchant's catalog, kept as text files and stored section by section.
     void write_catalog() {
         const std::vector<std::pair<std::string, std::string>> sections = {
-            {"Title", "VALLEY HARDWARE\r\nSince 1983"}, {"News", "Spring sale on every saw."},
+            {"News", "Spring sale on every saw."},
             {"Letter Head", "Valley Hardware\r\n12 Main Street"}, {"Payment", "Check\r\nMoney order"},
             {"Tax", "Sales tax: 8.25 % on product in NY"}, {"Shipping", "Shipping: $ 4.50 to NY, NJ; $ 7"},
             {"Categories", "Tools\r\nPaint\r\n"}};
@@ -95,6 +98,17 @@ TEST_F(MasterCopyInTmux, DirectoryWritesTheDataFileAndTheProgramOnly) {
     tmux.press({"Escape"});
     ASSERT_TRUE(shows(tmux, [](const Lines& l) { return !row_has(l, 3, "Create"); }, "the File menu closed"));
 
+    // The title page is written in ORBY itself.
+    tmux.press({"C"});
+    tmux.press({"T"});
+    ASSERT_TRUE(shows(tmux, [](const Lines& l) { return l.size() > 4 && l[4][0] == top_left_corner; }, "the Title editor"));
+    tmux.type("VALLEY HARDWARE");
+    ASSERT_TRUE(shows(tmux, [](const Lines& l) { return row_has(l, 6, "VALLEY HARDWARE"); }, "the typed title"));
+    tmux.press({"Escape"});
+    ASSERT_TRUE(shows(tmux, [](const Lines& l) { return l.size() > 4 && l[4][0] != top_left_corner; }, "the Title editor closed"));
+    tmux.press({"Escape"});
+    ASSERT_TRUE(shows(tmux, [](const Lines& l) { return !row_has(l, 3, "Title"); }, "the Catalog menu closed"));
+
     tmux.press({"M"});
     tmux.press({"D"});
     ASSERT_TRUE(shows(tmux, [](const Lines& l) { return row_has(l, 4, "Directory:"); }, "the Directory field"));
@@ -126,6 +140,7 @@ TEST_F(MasterCopyInTmux, DirectoryWritesTheDataFileAndTheProgramOnly) {
     std::vector<std::string> sections;
     for (const auto& record : chains["SYSTEM"]) sections.push_back(record["value"]["args"][0]);
     EXPECT_EQ(sections, (std::vector<std::string>{"Title", "News", "Letter Head", "Payment"}));
+    EXPECT_EQ(chains["SYSTEM"][0]["value"]["args"][1], "VALLEY HARDWARE");
     EXPECT_EQ(chains["Tax"][0]["value"][0]["name"], "SALES TAX");
     EXPECT_EQ(chains["Shipping"][0]["value"][0]["descriptions"][0]["regions"],
               nlohmann::json::array({"NEW YORK", "NY", "NEW JERSEY", "NJ"}));
