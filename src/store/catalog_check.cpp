@@ -20,13 +20,9 @@ struct Chain {
 };
 
 // The entries of a tree by name, or nothing when the tree does not exist.
-std::optional<std::vector<TreeEntry>> entries_of(DatabaseService& databases, int selector, const std::set<std::string>& trees,
-                                                 const std::string& name) {
-    if (!trees.contains(name)) return std::nullopt;
-    const int tree = databases.open_tree(selector, name);
-    auto entries = databases.tree_entries(tree);
-    databases.close_tree(tree);
-    return entries;
+const std::vector<TreeEntry>* entries_of(const std::map<std::string, std::vector<TreeEntry>>& trees, const std::string& name) {
+    const auto found = trees.find(name);
+    return found == trees.end() ? nullptr : &found->second;
 }
 
 }  // namespace
@@ -59,19 +55,19 @@ std::optional<std::string> catalog_fault(DatabaseService& databases, int selecto
         }
     }
 
-    std::set<std::string> trees;
+    // Each tree is read once, whole.
+    std::map<std::string, std::vector<TreeEntry>> trees;
     for (const auto& tree : databases.tree_list(selector)) {
-        trees.insert(tree.name);
         const int open = databases.open_tree(selector, tree.name);
-        for (const auto ref : databases.tree_references(open))
-            if (!owner.contains(ref)) {
-                databases.close_tree(open);
-                return "tree " + tree.name + " points at record " + std::to_string(ref) + ", which does not exist";
-            }
+        auto entries = databases.tree_entries(open);
         databases.close_tree(open);
+        for (const auto& entry : entries)
+            if (!owner.contains(entry.ref))
+                return "tree " + tree.name + " points at record " + std::to_string(entry.ref) + ", which does not exist";
+        trees.emplace(tree.name, std::move(entries));
     }
 
-    const auto system = entries_of(databases, selector, trees, system_chain);
+    const auto* system = entries_of(trees, system_chain);
     if (!system) return "the SYSTEM tree is missing";
     std::set<std::string> keys;
     std::set<RecordRef> indexed_sections;
@@ -85,8 +81,8 @@ std::optional<std::string> catalog_fault(DatabaseService& databases, int selecto
 
     for (const auto& [name, chain] : chains) {
         if (name == system_chain || chain.refs.empty()) continue;
-        const auto numbers = entries_of(databases, selector, trees, name + "-cnt");
-        const auto index = entries_of(databases, selector, trees, name + "-idx");
+        const auto* numbers = entries_of(trees, name + "-cnt");
+        const auto* index = entries_of(trees, name + "-idx");
         if (!numbers || !index) return "category " + name + " lacks its trees";
         const std::size_t count = chain.refs.size();
         if (numbers->size() != count) return "category " + name + " has " + std::to_string(numbers->size()) + " numbers for " + std::to_string(count) + " products";

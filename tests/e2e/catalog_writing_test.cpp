@@ -237,6 +237,50 @@ TEST_F(CatalogWritingTest, OpenCloseCopyAndDeleteKeepTheListsTrue) {
     EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
 }
 
+// RECOVER in ORBY: a damaged catalog comes back with a report of what was kept; one from which
+// nothing can be saved says so once, with OK only, and never offers RECOVER again.
+TEST_F(CatalogWritingTest, RecoverReportsWhatItKeptAndNeverAsksTwice) {
+    {
+        DatabaseService other;
+        RecordingFeedback feedback;
+        CatalogStore maker(other, feedback, orby.dir().string());
+        ASSERT_TRUE(maker.create_catalog("SHOP"));
+        ASSERT_TRUE(maker.set_system_value("Categories", "Tools\n"));
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(maker.add_product_record("Tools", make_product_record("tool " + std::to_string(i), 1, std::string(40, 'x'))));
+        ASSERT_TRUE(maker.commit_pending());
+        maker.close_catalog();
+    }
+    const auto file = orby.dir() / "SHOP.DBA";
+    const std::string whole = orby.read("SHOP.DBA");
+    std::string damaged = whole;
+    for (std::size_t i = 0; i < 4096; ++i) damaged[12 * 4096 + i] = static_cast<char>(i * 7);
+    orby.write("SHOP.DBA", damaged);
+    orby.write("TINY.DBA", whole.substr(0, 20000));
+
+    orby.type("f c Esc p");  // Create refreshes the lists: oPen lists SHOP and TINY
+    orby.type("Enter");
+    EXPECT_TRUE(error_shows("Database marked as invalid.")) << error_text();
+    orby.type("Enter");  // RECOVER
+    EXPECT_TRUE(error_shows("Catalog recovered:")) << error_text();
+    EXPECT_TRUE(error_shows("could not be read. The damaged file is kept as SHOP-damaged.")) << error_text();
+    orby.type("Enter");
+    EXPECT_TRUE(std::filesystem::exists(orby.dir() / "SHOP-damaged.DBA"));
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+
+    orby.type("Down Down Enter");  // SHOP-damaged, SHOP, TINY: TINY
+    EXPECT_TRUE(error_shows("Database marked as invalid.")) << error_text();
+    orby.type("Enter");  // RECOVER
+    EXPECT_TRUE(error_shows("Nothing could be saved from this catalog.")) << error_text();
+    orby.type("Enter");  // OK: no RECOVER again
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+    EXPECT_EQ(orby.read("TINY.DBA"), whole.substr(0, 20000));
+
+    orby.type("Up Enter");  // SHOP, recovered, opens
+    EXPECT_EQ(orby.text_at(23, 54, 8), "SHOP    ");
+    EXPECT_GT(orby.app().store().last_record_number("Tools").value_or(-1), 350);
+}
+
 TEST_F(CatalogWritingTest, EveryKeysWorkIsInTheFileBeforeTheNextKey) {
     create("SHOP");
     orby.type("Esc c t");
