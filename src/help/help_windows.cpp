@@ -65,9 +65,9 @@ bool HelpWindows::open_help(const std::string& text, const std::string& file) {
         return true;
     }
     const WindowData place = help_window_data.empty() ? WindowData{} : help_window_data.front();
+    if (!windows_.open_window(window_name, place.column, place.row)) return false;
     objects_.push_object(ObjectKind::s_help);
     try {
-        windows_.open_window(window_name, place.column, place.row);
         windows_.screen().set_status_messages(false);
         windows_.screen().set_cursor_visible(true);
         help_id.insert(help_id.begin(), Page{open_page(text), file});
