@@ -3,14 +3,20 @@
 #include "platform/base/message_table.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
 namespace orby {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 57> messages = {{
+struct Message {
+    int code;
+    std::string_view text;
+};
+
+// The size is deduced, so adding a message is one line.
+constexpr Message messages[] = {
     {10, "Check printer."},
     {1112, "Not enough disk space."},
     {1301, "Overflow in Expanded Memory System."},
@@ -71,7 +77,7 @@ constexpr std::array<std::pair<int, std::string_view>, 57> messages = {{
     {7005, "Access denied."},
     {7021, "Drive is not ready."},
     {7032, "Sharing violation."},
-}};
+};
 
 }  // namespace
 
@@ -91,9 +97,8 @@ std::string message_text(int code, const std::vector<std::string>& values) {
 }
 
 std::string message_text(int code) {
-    auto found = std::find_if(messages.begin(), messages.end(),
-                              [code](const auto& entry) { return entry.first == code; });
-    if (found != messages.end()) return std::string(found->second);
+    const auto found = std::ranges::find(messages, code, &Message::code);
+    if (found != std::end(messages)) return std::string(found->text);
     return "Error No : " + std::to_string(code);
 }
 
