@@ -20,7 +20,7 @@ void NameSet::reserve(std::size_t count) {
 std::size_t NameSet::slot_of(std::string_view name, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t slot = hash & mask;
-    while (slots_[slot].name.data() != nullptr && (slots_[slot].hash != hash || slots_[slot].name != name))
+    while (slots_[slot].name.data() != nullptr && !slots_[slot].holds(hash, name))
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -31,6 +31,10 @@ void NameSet::insert(std::string_view name) {
     Slot& slot = slots_[slot_of(name, hash)];
     if (slot.name.data() != nullptr) return;  // already there
     slot = Slot{hash, name};
+    if (name.size() <= inline_size) {
+        slot.length = static_cast<std::uint8_t>(name.size());
+        std::copy(name.begin(), name.end(), slot.inline_name);
+    }
     ++size_;
 }
 

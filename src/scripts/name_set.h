@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,19 @@ public:
     std::size_t size() const { return size_; }
 
 private:
+    // Names of up to `inline_size` characters (the usual "ITEM 12") are also copied into the
+    // slot, so that a lookup that finds one reads nothing else.
+    static constexpr std::size_t inline_size = 15;
     struct Slot {
         std::size_t hash = 0;
         std::string_view name;  // null when the slot is empty; a name is never null
+        std::uint8_t length = 0;
+        char inline_name[inline_size] = {};
+        bool holds(std::size_t other_hash, std::string_view other) const {
+            if (hash != other_hash || name.size() != other.size()) return false;
+            if (other.size() <= inline_size) return std::string_view(inline_name, length) == other;
+            return name == other;
+        }
     };
     std::size_t slot_of(std::string_view name, std::size_t hash) const;
 
