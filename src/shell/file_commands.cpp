@@ -4,28 +4,14 @@
 
 #include "master/master_copy.h"
 #include "platform/base/message_numbers.h"
+#include "store/category_list.h"
 
-#include <sstream>
+#include <vector>
 
 namespace orby {
 namespace {
 
 constexpr std::size_t longest_file_name = 8;
-
-// One category per line, without the blanks and carriage returns that trail a typed line and
-// without empty lines, so that every item of the lists names a category that can be chosen.
-std::string category_items(const std::string& text) {
-    std::string items;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto end = line.find_last_not_of(" \t\r");
-        if (end == std::string::npos) continue;
-        items += line.substr(0, end + 1);
-        items += '\n';
-    }
-    return items;
-}
 
 }  // namespace
 
@@ -35,9 +21,10 @@ void Application::refresh_file_lists() {
 }
 
 void Application::fill_category_lists(const std::string& categories) {
-    const std::string items = category_items(categories);
-    menus_.fill_long_menu("Product Entry", items);
-    menus_.fill_long_menu("Revise\\Organize", items);
+    // The lists name exactly the categories the store and the master copy see.
+    const std::vector<std::string> items = category_list(categories);
+    menus_.fill_long_menu_from_list("Product Entry", items);
+    menus_.fill_long_menu_from_list("Revise\\Organize", items);
 }
 
 void Application::categories_saved(const std::string& text) { fill_category_lists(text); }
