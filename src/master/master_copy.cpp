@@ -162,11 +162,14 @@ int MasterCopy::copy_products() {
         copied.push_back(category);
         const auto last = store_.last_record_number(category);
         if (!last) return shown_by_store;
-        for (int number = *last; number >= 0; --number) {
-            const auto record = store_.get_product_record(category, static_cast<std::int16_t>(number));
-            // A gap in the numbers: the catalog breaks its own invariants.
-            if (!record) return message::marked_invalid;
-            if (!store_.put_master_record(category, static_cast<std::int16_t>(number), *record)) return shown_by_store;
+        switch (store_.copy_master_category(category, *last)) {
+            case CatalogStore::CategoryCopy::copied:
+                break;
+            case CatalogStore::CategoryCopy::number_missing:
+                // A gap in the numbers: the catalog breaks its own invariants.
+                return message::marked_invalid;
+            case CatalogStore::CategoryCopy::shown:
+                return shown_by_store;
         }
     }
     return go_on;

@@ -115,6 +115,11 @@ public:
     bool create_master_data(const std::string& file_name);
     bool put_master_system_value(const std::string& key, const std::string& value);
     bool put_master_record(const std::string& category, std::int16_t number, const ProductRecord& record);
+    // The category's products from number `last` down to 0, each under its number, copied into
+    // the master data file in one pass over the category. number_missing (no product written)
+    // when a number in between has no product; shown when the store has shown an error.
+    enum class CategoryCopy { copied, number_missing, shown };
+    CategoryCopy copy_master_category(const std::string& category, std::int16_t last);
     bool put_master_script(const std::string& chain, const Term& statements);
     bool close_master_data();
 

@@ -116,6 +116,41 @@ bool CatalogStore::put_master_record(const std::string& category, std::int16_t n
     });
 }
 
+CatalogStore::CategoryCopy CatalogStore::copy_master_category(const std::string& category, std::int16_t last) {
+    if (is_reserved_category(category)) {
+        feedback_.error_window(message::reserved_category);
+        return CategoryCopy::shown;
+    }
+    if (last < 0) return CategoryCopy::copied;
+    const CategoryTrees* trees = find_trees(category);
+    if (trees == nullptr) return CategoryCopy::number_missing;
+    const int from = trees->record_number_tree;
+    // Highest number first, as the catalog program expects to find them.
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(last) + 1);
+    for (int number = last; number >= 0; --number) keys.push_back(std::to_string(number));
+    bool whole = true;
+    const bool written = guarded([&] {
+        std::optional<int> tree;
+        for (const auto& row : file_bt_master_record_handle)
+            if (row.category == category) {
+                tree = row.tree;
+                break;
+            }
+        if (!tree) {
+            tree = databases_.create_tree(master_database, category, 5, 4);
+            file_bt_master_record_handle.insert(file_bt_master_record_handle.begin(), MasterCategoryTree{category, *tree});
+        }
+        whole = databases_.copy_keyed_records(from, keys, *tree, category, [](const Term& stored) {
+            const auto record = product_record_from(stored);
+            if (!record) throw PlatformError(message::bad_record, "not a product record");
+            return product_record_term(*record);
+        });
+    });
+    if (!written) return CategoryCopy::shown;
+    return whole ? CategoryCopy::copied : CategoryCopy::number_missing;
+}
+
 bool CatalogStore::put_master_script(const std::string& chain, const Term& statements) {
     return guarded([&] { databases_.append_record(master_database, chain, statements); });
 }

@@ -6,10 +6,12 @@
 
 #include "platform/base/message_numbers.h"
 #include "platform/storage/file_services.h"
+#include "platform/storage/record_encoding.h"
 #include "platform/base/platform_error.h"
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace orby {
@@ -284,6 +286,29 @@ std::optional<RecordRef> DatabaseService::key_search(int tree_selector, std::str
 void DatabaseService::key_insert(int tree_selector, std::string_view key, RecordRef ref) {
     auto& open = tree(tree_selector);
     file_of(tree_selector).insert(open.info.id, cut(open, key), ref);
+}
+
+bool DatabaseService::copy_keyed_records(int from_tree, const std::vector<std::string>& keys, int to_tree,
+                                         std::string_view chain, const std::function<Term(const Term&)>& convert) {
+    const auto& from = tree(from_tree);
+    std::unordered_map<std::string, std::string> wanted;
+    for (const auto& key : keys) wanted.emplace(std::string(cut(from, key)), std::string());
+    std::size_t found = 0;
+    file_of(from_tree).each_first_entry_body(from.info.id, [&](std::string_view key, std::string_view body) {
+        if (auto slot = wanted.find(std::string(key)); slot != wanted.end()) {
+            slot->second.assign(body);
+            ++found;
+        }
+    });
+    if (found < wanted.size()) return false;
+    const auto& to = tree(to_tree);
+    auto& target = file_of(to_tree);
+    for (const auto& key : keys) {
+        const auto& body = wanted.at(std::string(cut(from, key)));
+        const auto ref = target.append_encoded(chain, encode_record(convert(decode_record(body))));
+        target.insert(to.info.id, cut(to, key), ref);
+    }
+    return true;
 }
 
 bool DatabaseService::key_delete(int tree_selector, std::string_view key, RecordRef ref) {

@@ -145,6 +145,14 @@ public:
     void for_each_tree_entry(int tree, const std::function<void(const TreeEntry&)>& visit);
     // Only the references, in key order: what renumbering by key needs.
     std::vector<RecordRef> tree_references(int tree);
+    // Copies the records that `keys` name in from_tree (each key's first entry, the one
+    // key_search finds) to the end of `chain` in to_tree's database, in the order of `keys`,
+    // and enters each under its key in to_tree; `convert` gives the record to write for the
+    // one read. False, with nothing written, when from_tree lacks one of the keys. One pass
+    // over from_tree instead of a search and a read per record: how a whole category moves
+    // into a master copy.
+    bool copy_keyed_records(int from_tree, const std::vector<std::string>& keys, int to_tree, std::string_view chain,
+                            const std::function<Term(const Term&)>& convert);
 
     // Commits the automatic transaction of every open database.
     void commit_pending();

@@ -161,7 +161,10 @@ std::vector<std::string> DatabaseFile::chain_names() {
 }
 
 RecordRef DatabaseFile::append(std::string_view chain, const Term& record) {
-    const std::string body = encode_record(record);
+    return append_encoded(chain, encode_record(record));
+}
+
+RecordRef DatabaseFile::append_encoded(std::string_view chain, std::string_view body) {
     begin_write();
     auto id = chain_id(chain);
     if (!id) {
@@ -324,6 +327,22 @@ std::vector<RecordRef> DatabaseFile::entry_refs(std::int64_t tree) {
     query.bind(1, tree);
     while (query.step()) result.push_back(query.integer(0));
     return result;
+}
+
+void DatabaseFile::each_first_entry_body(
+    std::int64_t tree, const std::function<void(std::string_view key, std::string_view body)>& visit) {
+    auto query = connection_.query(
+        "SELECT e.key, r.body FROM entries e LEFT JOIN records r ON r.ref = e.ref WHERE e.tree = ? ORDER BY e.key, e.seq");
+    query.bind(1, tree);
+    std::optional<std::string> previous;
+    while (query.step()) {
+        std::string key = query.blob(0);
+        // Equal keys keep their insertion order: only the first is the one a search finds.
+        if (previous && *previous == key) continue;
+        if (query.is_null(1)) throw PlatformError(message::bad_reference, "no record for key " + key);
+        visit(key, query.blob(1));
+        previous = std::move(key);
+    }
 }
 
 }  // namespace orby

@@ -59,6 +59,8 @@ public:
 
     std::vector<std::string> chain_names();
     RecordRef append(std::string_view chain, const Term& record);
+    // The same for a record already in its stored form (encode_record's bytes).
+    RecordRef append_encoded(std::string_view chain, std::string_view body);
     Term read(RecordRef ref);
     void replace(RecordRef ref, const Term& record);
     void remove(RecordRef ref);
@@ -81,6 +83,11 @@ public:
     std::vector<TreeEntry> entries(std::int64_t tree);
     void each_entry(std::int64_t tree, const std::function<void(const TreeEntry&)>& visit);
     std::vector<RecordRef> entry_refs(std::int64_t tree);
+    // Each key of tree once, in key order, with the stored bytes of the record its first entry
+    // names (the one search finds), in one pass over the tree: 1306 for an entry whose record
+    // is gone.
+    void each_first_entry_body(std::int64_t tree,
+                               const std::function<void(std::string_view key, std::string_view body)>& visit);
 
 private:
     DatabaseFile(const std::string& host_path, sqlite::Connection::Mode mode, const char* vfs);

@@ -4,6 +4,7 @@
 
 #include "platform/base/message_numbers.h"
 #include "platform/base/platform_error.h"
+#include "platform/storage/disk_faults.h"
 #include "platform/storage/file_services.h"
 #include "platform/storage/page_salvage.h"
 #include "platform/storage/record_encoding.h"
@@ -317,6 +318,109 @@ TEST_F(DatabaseTest, DamagedFileIsMarkedInvalidAndItsPagesStillGiveTheirRows) {
     damage(file("SHOP.DBA"), 0, 16);
     EXPECT_EQ(error_of([&] { db.open_database(3, file("SHOP.DBA"), Place::in_file); }), message::invalid_database);
     EXPECT_FALSE(salvage_pages(files::read_file(file("SHOP.DBA"))));
+}
+
+// A source tree of numbered keys (with a duplicate and a key nobody asks for) and an empty
+// target database, as a master copy meets them.
+class KeyedCopyTest : public DatabaseTest {
+protected:
+    void make_source() {
+        db.create_database(2, file("SHOP.DBA"), Place::in_file);
+        source = db.create_tree(2, "Tools", 5, 4);
+        for (const char* name : {"saw", "awl", "drill"}) refs.push_back(db.append_record(2, "Tools", Term(name)));
+        db.key_insert(source, "0", refs[0]);
+        db.key_insert(source, "1", refs[1]);
+        db.key_insert(source, "10", refs[2]);
+        // Later entries with a key already there are never the one a search finds.
+        db.key_insert(source, "1", refs[0]);
+        db.key_insert(source, "idx", refs[2]);
+        db.commit_pending();
+    }
+    void make_target() {
+        db.create_database(3, file("SHOP.DAT"), Place::in_file);
+        target = db.create_tree(3, "Tools", 5, 4);
+    }
+    static Term marked(const Term& stored) { return Term("copy of " + stored.string()); }
+
+    int source = 0;
+    int target = 0;
+    std::vector<RecordRef> refs;
+};
+
+TEST_F(KeyedCopyTest, CopiesEachKeysFirstRecordInTheGivenOrder) {
+    make_source();
+    make_target();
+    ASSERT_TRUE(db.copy_keyed_records(source, {"10", "1", "0"}, target, "Tools", marked));
+    db.close_database(3);
+
+    db.open_database(3, file("SHOP.DAT"), Place::in_file);
+    const auto chain = db.chain_records(3, "Tools");
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[0].second, Term("copy of drill"));
+    EXPECT_EQ(chain[1].second, Term("copy of awl"));
+    EXPECT_EQ(chain[2].second, Term("copy of saw"));
+    const auto entries = db.tree_entries(db.open_tree(3, "Tools"));
+    ASSERT_EQ(keys_of(entries), (std::vector<std::string>{"0", "1", "10"}));
+    EXPECT_EQ(entries[0].ref, chain[2].first);
+    EXPECT_EQ(entries[1].ref, chain[1].first);
+    EXPECT_EQ(entries[2].ref, chain[0].first);
+    // The source is read, never changed.
+    EXPECT_EQ(db.tree_statistics(source).keys, 5);
+    EXPECT_EQ(db.read_record(2, refs[0]), Term("saw"));
+}
+
+TEST_F(KeyedCopyTest, NoKeysOrAMissingKeyWriteNoRecord) {
+    make_source();
+    make_target();
+    EXPECT_TRUE(db.copy_keyed_records(source, {}, target, "Tools", marked));
+    EXPECT_FALSE(db.copy_keyed_records(source, {"10", "2", "1", "0"}, target, "Tools", marked));
+    EXPECT_TRUE(db.chain_records(3, "Tools").empty());
+    EXPECT_EQ(db.tree_statistics(target).keys, 0);
+}
+
+TEST_F(KeyedCopyTest, AnEntryWithoutItsRecordIsABadReference) {
+    make_source();
+    db.delete_record(2, refs[2]);
+    make_target();
+    EXPECT_EQ(error_of([&] { db.copy_keyed_records(source, {"10"}, target, "Tools", marked); }), message::bad_reference);
+}
+
+TEST_F(KeyedCopyTest, AFailingDiskMidCopyLeavesNothingCommitted) {
+    auto disk = std::make_shared<DiskFaults>();
+    db.use_faulty_disk(disk);
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    source = db.create_tree(2, "Tools", 5, 4);
+    std::vector<std::string> keys;
+    // Enough bytes that the copy spills pages to the disk before its commit.
+    const std::string description(400, 'x');
+    for (int number = 3999; number >= 0; --number) {
+        db.key_insert(source, std::to_string(number), db.append_record(2, "Tools", Term(description + std::to_string(number))));
+        keys.push_back(std::to_string(number));
+    }
+    db.commit_pending();
+    make_target();
+    db.commit_pending();
+
+    // Before the journal, inside it, and part way through the file's own pages.
+    for (int allowed : {0, 3, 50, 200}) {
+        SCOPED_TRACE("the disk failed after " + std::to_string(allowed) + " writes");
+        disk->fail_after(allowed);
+        const int failed_before = disk->writes_failed();
+        EXPECT_EQ(error_of([&] {
+                      db.copy_keyed_records(source, keys, target, "Tools", [](const Term& stored) { return stored; });
+                      db.commit_pending();
+                  }),
+                  message::disk_full);
+        db.rollback_pending();
+        disk->heal();
+        EXPECT_GT(disk->writes_failed(), failed_before);
+        EXPECT_TRUE(db.chain_records(3, "Tools").empty());
+        EXPECT_EQ(db.tree_statistics(target).keys, 0);
+    }
+    db.close_database(3);
+    db.open_database(3, file("SHOP.DAT"), Place::in_file);
+    EXPECT_TRUE(db.chain_records(3, "Tools").empty());
+    EXPECT_EQ(db.tree_statistics(db.open_tree(3, "Tools")).keys, 0);
 }
 
 }  // namespace
