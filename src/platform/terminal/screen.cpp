@@ -132,6 +132,11 @@ void Screen::damage(int row, int column, int height, int width) {
 void Screen::damage_window(const Window& window) {
     damage(window.spec.row, window.spec.column, window.spec.height, window.spec.width);
 }
+
+void Screen::damage_interior(const Window& window, int row, int column, int length) {
+    damage(window.spec.row + window.inset() + row, window.spec.column + window.inset() + column, 1, length);
+    ++version_;
+}
 Screen::~Screen() = default;
 
 Screen::Window* Screen::find(int number) const {
@@ -339,11 +344,7 @@ void Screen::field_write(Row row, Column column, int length, std::string_view te
         first = std::min(first, i);
         last = i;
     }
-    if (first <= last) {
-        damage(window.spec.row + window.inset() + row.value, window.spec.column + window.inset() + column.value + first, 1,
-               last - first + 1);
-        ++version_;
-    }
+    if (first <= last) damage_interior(window, row.value, column.value + first, last - first + 1);
 }
 
 void Screen::field_attribute(Row row, Column column, int length, Attribute attribute) {
@@ -358,11 +359,7 @@ void Screen::field_attribute(Row row, Column column, int length, Attribute attri
         first = std::min(first, i);
         last = i;
     }
-    if (first <= last) {
-        damage(window.spec.row + window.inset() + row.value, window.spec.column + window.inset() + column.value + first, 1,
-               last - first + 1);
-        ++version_;
-    }
+    if (first <= last) damage_interior(window, row.value, column.value + first, last - first + 1);
 }
 
 void Screen::write_cells(Row row, Column column, std::span<const Cell> cells) {
@@ -374,8 +371,7 @@ void Screen::write_cells(Row row, Column column, std::span<const Cell> cells) {
     // One comparison of the whole field; the back-end finds the cells that differ in it.
     if (std::memcmp(target, cells.data(), cells.size_bytes()) == 0) return;
     std::memcpy(target, cells.data(), cells.size_bytes());
-    damage(window.spec.row + window.inset() + row.value, window.spec.column + window.inset() + column.value, 1, length);
-    ++version_;
+    damage_interior(window, row.value, column.value, length);
 }
 
 Attribute Screen::current_text_attribute() const { return require_current().spec.text_attribute; }

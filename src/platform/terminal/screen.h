@@ -138,6 +138,8 @@ private:
     // Marks the screen cells of a rectangle (clipped) as changed.
     void damage(int row, int column, int height, int width);
     void damage_window(const Window& window);
+    // Marks `length` cells of one interior row of a window as changed, from interior `column`.
+    void damage_interior(const Window& window, int row, int column, int length);
     Window* current() const;
     Window& require_current() const;
 
