@@ -1,8 +1,8 @@
 // The names of the statements compiled so far in a script, for the "refers to an earlier
 // statement" check of every percentage charge.
 //
-// A script may hold tens of thousands of statements, so the set is one flat table of views
-// (open addressing, linear probing) instead of a node and a copied string per name: the names
+// A script may hold tens of thousands of statements, so the set is one flat table of small
+// slots (open addressing, linear probing) instead of a node and a copied string per name: the names
 // themselves live in the statement list being built, which outlives every lookup. The views
 // must not outlive those names; the compiler empties the set before its list is handed out.
 #pragma once
@@ -21,29 +21,24 @@ public:
     void insert(std::string_view name);
     bool contains(std::string_view name) const;
     void clear();
-    std::size_t size() const { return size_; }
+    std::size_t size() const { return names_.size(); }
 
 private:
-    // Names of up to `inline_size` characters (the usual "ITEM 12") are also copied into the
-    // slot, so that a lookup that finds one reads nothing else.
-    static constexpr std::size_t inline_size = 15;
+    // A slot is eight bytes, the hash's low half beside the name's place in `names_` (plus
+    // one; zero marks an empty slot), so that the table of a script of tens of thousands of
+    // statements stays small enough for the cache: a wide slot made every probe of a large
+    // script a miss, and clearing it cost more than the compilation's own work.
     struct Slot {
-        std::size_t hash = 0;
-        std::string_view name;  // null when the slot is empty; a name is never null
-        std::uint8_t length = 0;
-        char inline_name[inline_size] = {};
-        bool holds(std::size_t other_hash, std::string_view other) const {
-            if (hash != other_hash || name.size() != other.size()) return false;
-            if (other.size() <= inline_size) return std::string_view(inline_name, length) == other;
-            return name == other;
-        }
+        std::uint32_t hash = 0;
+        std::uint32_t index = 0;
     };
     std::size_t slot_of(std::string_view name, std::size_t hash) const;
+    void rehash(std::size_t slot_count);
 
-    // The hash is kept beside the view, so that a probe reads the name itself (somewhere in a
-    // large statement list) only when the hashes agree.
     std::vector<Slot> slots_;
-    std::size_t size_ = 0;
+    // The names in the order inserted: the lookup of a recent statement's name reads an entry
+    // near the end, which the compiler has just written.
+    std::vector<std::string_view> names_;
 };
 
 }  // namespace orby

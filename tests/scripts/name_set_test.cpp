@@ -1,5 +1,5 @@
-// The names of earlier statements: found exactly, short names compared in the table and long
-// ones through their views, across the growth of the table.
+// The names of earlier statements: found exactly, short and long alike, across the growth of
+// the table and after it is emptied.
 #include "scripts/name_set.h"
 
 #include <gtest/gtest.h>
