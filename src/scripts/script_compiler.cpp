@@ -6,6 +6,8 @@
 #include "platform/base/tokenizer.h"
 #include "scripts/region_table.h"
 
+#include <cstdint>
+
 namespace orby {
 namespace {
 
@@ -67,16 +69,21 @@ std::optional<StatementList> ScriptCompiler::compile(std::string_view text, std:
     previous_state_list.reset();
     previously_defined.clear();
 
-    // Upper case keeps every character in place, so offsets into it are offsets into text.
-    const std::string upper = cp437::to_upper(text);
-    const std::vector<TextSpan> spans = divide_into_statements(upper);
+    // Upper case changes neither ":" nor a line feed, so the text divides the same either way.
+    const std::vector<TextSpan> spans = divide_into_statements(text);
     // Sized once: growing a list of tens of thousands of statements, or rehashing the names
     // defined so far, would copy them again and again.
     StatementList statements;
     statements.reserve(spans.size());
     previously_defined.reserve(spans.size());
     for (TextSpan span : spans) {
-        auto statement = compile_statement(span, keyword);
+        // Each statement is upper-cased into the same buffer, which stays in the cache, instead
+        // of copying the whole script first. Upper case keeps every character in place, so
+        // offsets into the buffer plus the statement's offset are offsets into text; nothing
+        // compiled keeps a view into the buffer.
+        upper_statement_.assign(span.text);
+        for (char& c : upper_statement_) c = static_cast<char>(cp437::to_upper(static_cast<std::uint8_t>(c)));
+        auto statement = compile_statement({upper_statement_, span.offset}, keyword);
         if (!statement) {
             previously_defined.clear();
             return std::nullopt;

@@ -62,6 +62,7 @@ private:
     std::vector<TextSpan> charge_entries_;
     std::vector<TextSpan> region_entries_;
     std::vector<Token> tokens_;
+    std::string upper_statement_;  // the statement being compiled, upper case
 };
 
 }  // namespace orby
