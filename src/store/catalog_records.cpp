@@ -196,11 +196,13 @@ std::optional<ProductPage> CatalogStore::product_record_page(const std::string& 
     ProductPage page;
     page.count = std::max(0, highest - first + 1);
     const int tree = trees->record_number_tree;
+    page.records.reserve(static_cast<std::size_t>(page.count));
+    // Each record goes from SQLite's row straight into its fields: no Term, no copy of the bytes.
+    const auto keep = [&page](std::string_view bytes) { page.records.push_back(product_record_from_bytes(bytes)); };
     const bool read = guarded([&] {
         for (int number = first; number < first + page.count; ++number) {
-            const auto ref = databases_.key_search(tree, number_key(number));
-            if (!ref) throw PlatformError(message::bad_reference, "no record number " + number_key(number));
-            page.records.push_back(product_from_stored(databases_.read_record(catalog_database, *ref)));
+            if (!databases_.key_search_record_bytes(tree, number_key(number), keep))
+                throw PlatformError(message::bad_reference, "no record number " + number_key(number));
         }
     });
     if (!read) return std::nullopt;

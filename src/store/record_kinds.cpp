@@ -2,6 +2,7 @@
 #include "store/record_kinds.h"
 
 #include "platform/base/cp437.h"
+#include "platform/storage/record_encoding.h"
 
 namespace orby {
 namespace {
@@ -139,6 +140,36 @@ std::optional<ProductRecord> product_record_from(const Term& term) {
         else return std::nullopt;
         record.fields.push_back(std::move(out));
     }
+    return record;
+}
+
+ProductRecord product_record_from_bytes(std::string_view bytes) {
+    RecordReader reader(bytes);
+    const auto r = reader.compound();
+    if (r.alternative != product_alternative || r.fields != 1) RecordReader::bad("not a product record");
+    const auto count = reader.list();
+    ProductRecord record;
+    record.fields.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto field = reader.compound();
+        if (field.fields != 2) RecordReader::bad("not a product field");
+        const auto name = reader.compound();
+        if (name.alternative > 6 || name.fields != 0) RecordReader::bad("not a field name");
+        Field& out = record.fields.emplace_back();
+        out.name = static_cast<FieldName>(name.alternative);
+        if (field.alternative == fs) {
+            out.value.emplace<std::string>(reader.string());
+        } else if (field.alternative == fi) {
+            const auto value = reader.integer();
+            if (value < INT16_MIN || value > INT16_MAX) RecordReader::bad("field value beyond 16 bits");
+            out.value = static_cast<std::int16_t>(value);
+        } else if (field.alternative == fr) {
+            out.value = reader.real();
+        } else {
+            RecordReader::bad("not a product field");
+        }
+    }
+    reader.end();
     return record;
 }
 

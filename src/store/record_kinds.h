@@ -62,6 +62,11 @@ std::string older_line_index_key(std::string_view line);
 Term product_record_term(const ProductRecord& record);
 // Nothing when the term does not have the shape of a product record.
 std::optional<ProductRecord> product_record_from(const Term& term);
+// The product record stored as bytes, read straight into its fields with no Term in between
+// (the Revise list reads a page of them per key). Agrees with decode_record followed by
+// product_record_from: bytes that are damaged, or hold anything but a product record, give
+// PlatformError 1311.
+ProductRecord product_record_from_bytes(std::string_view bytes);
 
 Term system_record_term(const std::string& key, const std::string& value);
 // The (key, value) of a system record term.

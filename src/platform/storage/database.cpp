@@ -283,6 +283,11 @@ std::optional<RecordRef> DatabaseService::key_search(int tree_selector, std::str
     return found->ref;
 }
 
+bool DatabaseService::key_search_record_bytes(int tree_selector, std::string_view key, void (*use)(void*, std::string_view), void* context) {
+    auto& open = tree(tree_selector);
+    return file_of(tree_selector).read_keyed_bytes(open.info.id, cut(open, key), use, context);
+}
+
 void DatabaseService::key_insert(int tree_selector, std::string_view key, RecordRef ref) {
     auto& open = tree(tree_selector);
     file_of(tree_selector).insert(open.info.id, cut(open, key), ref);

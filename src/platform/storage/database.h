@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace orby {
@@ -133,6 +134,18 @@ public:
     TreeStatistics tree_statistics(int tree);
     // The first entry with the key (which becomes current), or nothing.
     std::optional<RecordRef> key_search(int tree, std::string_view key);
+    // key_search and the read of the record found, in one step and one statement (a page of the
+    // Revise list): hands the stored bytes of the record key's first entry refers to, in place,
+    // to use(std::string_view), for a reader that decodes its kind itself (RecordReader); the
+    // view lives only during the call. False when the tree has no entry for key; 1306 when the
+    // entry's record is gone. Unlike key_search it leaves the tree's position where it was.
+    template <typename Use>
+    bool key_search_record_bytes(int tree, std::string_view key, Use&& use) {
+        using Callable = std::remove_reference_t<Use>;
+        return key_search_record_bytes(tree, key, [](void* context, std::string_view bytes) { (*static_cast<Callable*>(context))(bytes); },
+                                       const_cast<void*>(static_cast<const void*>(&use)));
+    }
+    bool key_search_record_bytes(int tree, std::string_view key, void (*use)(void*, std::string_view), void* context);
     void key_insert(int tree, std::string_view key, RecordRef ref);
     // Deletes the first entry with that key and reference; false when there is none.
     bool key_delete(int tree, std::string_view key, RecordRef ref);

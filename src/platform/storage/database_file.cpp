@@ -183,6 +183,17 @@ Term DatabaseFile::read(RecordRef ref) {
     return decode_record(query.blob(0));
 }
 
+bool DatabaseFile::read_keyed_bytes(std::int64_t tree, std::string_view key, void (*use)(void*, std::string_view), void* context) {
+    auto query = connection_.query(
+        "SELECT e.ref, r.body FROM entries e LEFT JOIN records r ON r.ref = e.ref WHERE e.tree = ? AND e.key = ? ORDER BY e.seq LIMIT 1");
+    query.bind(1, tree).bind_blob(2, key);
+    if (!query.step()) return false;
+    // An entry whose record is gone: the same refusal as reading that reference.
+    if (query.is_null(1)) throw PlatformError(message::bad_reference, "no record " + std::to_string(query.integer(0)));
+    use(context, query.blob_view(1));
+    return true;
+}
+
 void DatabaseFile::replace(RecordRef ref, const Term& record) {
     const std::string body = encode_record(record);
     begin_write();

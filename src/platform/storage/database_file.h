@@ -62,6 +62,9 @@ public:
     // The same for a record already in its stored form (encode_record's bytes).
     RecordRef append_encoded(std::string_view chain, std::string_view body);
     Term read(RecordRef ref);
+    // Hands the stored bytes of the record the first entry of key in tree refers to, in place,
+    // to use(context, bytes): found and read in one statement. False when tree has no entry for key.
+    bool read_keyed_bytes(std::int64_t tree, std::string_view key, void (*use)(void*, std::string_view), void* context);
     void replace(RecordRef ref, const Term& record);
     void remove(RecordRef ref);
     std::vector<std::pair<RecordRef, Term>> records(std::string_view chain);

@@ -55,82 +55,6 @@ void put(std::string& out, const Term& term) {
     }
 }
 
-class Reader {
-public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-
-    Term term(int depth) {
-        if (depth > maximum_depth) bad("nested too deeply");
-        switch (byte()) {
-        case tag_integer: {
-            const auto zigzag = varint();
-            return Term(static_cast<std::int64_t>((zigzag >> 1) ^ (~(zigzag & 1) + 1)));
-        }
-        case tag_real: {
-            std::uint64_t bits = 0;
-            for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(byte()) << (8 * i);
-            return Term(std::bit_cast<double>(bits));
-        }
-        case tag_string: {
-            const auto length = count();
-            std::string text(bytes_.substr(position_, length));
-            position_ += length;
-            return Term(std::move(text));
-        }
-        case tag_list: {
-            const auto length = count();
-            TermList list;
-            list.reserve(length);
-            for (std::size_t i = 0; i < length; ++i) list.push_back(term(depth + 1));
-            return Term(std::move(list));
-        }
-        case tag_compound: {
-            const auto alternative = varint();
-            if (alternative < 1 || alternative > 0x7FFFFFFF) bad("bad alternative number");
-            const auto length = count();
-            Compound compound{static_cast<int>(alternative), {}};
-            compound.fields.reserve(length);
-            for (std::size_t i = 0; i < length; ++i) compound.fields.push_back(term(depth + 1));
-            return Term(std::move(compound));
-        }
-        default: bad("unknown type tag");
-        }
-    }
-
-    unsigned char byte() {
-        if (position_ >= bytes_.size()) bad("record ends too early");
-        return static_cast<unsigned char>(bytes_[position_++]);
-    }
-
-    bool at_end() const { return position_ == bytes_.size(); }
-
-    [[noreturn]] static void bad(const char* why) {
-        throw PlatformError(message::bad_record, std::string("unreadable record: ") + why);
-    }
-
-private:
-    std::uint64_t varint() {
-        std::uint64_t value = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            const auto next = byte();
-            value |= static_cast<std::uint64_t>(next & 0x7F) << shift;
-            if ((next & 0x80) == 0) return value;
-        }
-        bad("number too long");
-    }
-
-    // A length or element count: every element takes at least one byte, so a count larger
-    // than the bytes left is damage (and must not reserve memory).
-    std::size_t count() {
-        const auto value = varint();
-        if (value > bytes_.size() - position_) bad("length beyond the record");
-        return static_cast<std::size_t>(value);
-    }
-
-    std::string_view bytes_;
-    std::size_t position_ = 0;
-};
-
 }  // namespace
 
 std::string encode_record(const Term& term) {
@@ -140,12 +64,134 @@ std::string encode_record(const Term& term) {
     return out;
 }
 
+RecordReader::RecordReader(std::string_view bytes) : bytes_(bytes) {
+    if (byte() != record_format_version) bad("unknown format version");
+}
+
+void RecordReader::bad(const char* why) {
+    throw PlatformError(message::bad_record, std::string("unreadable record: ") + why);
+}
+
+unsigned char RecordReader::byte() {
+    if (position_ >= bytes_.size()) bad("record ends too early");
+    return static_cast<unsigned char>(bytes_[position_++]);
+}
+
+void RecordReader::expect(unsigned char tag) {
+    const auto found = byte();
+    if (found == tag) return;
+    if (found < tag_integer || found > tag_compound) bad("unknown type tag");
+    bad("a value of another type");
+}
+
+std::uint64_t RecordReader::varint() {
+    std::uint64_t value = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        const auto next = byte();
+        value |= static_cast<std::uint64_t>(next & 0x7F) << shift;
+        if ((next & 0x80) == 0) return value;
+    }
+    bad("number too long");
+}
+
+// A length or element count: every element takes at least one byte, so a count larger than
+// the bytes left is damage (and must not reserve memory).
+std::size_t RecordReader::count() {
+    const auto value = varint();
+    if (value > bytes_.size() - position_) bad("length beyond the record");
+    return static_cast<std::size_t>(value);
+}
+
+std::int64_t RecordReader::integer_body() {
+    const auto zigzag = varint();
+    return static_cast<std::int64_t>((zigzag >> 1) ^ (~(zigzag & 1) + 1));
+}
+
+double RecordReader::real_body() {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(byte()) << (8 * i);
+    return std::bit_cast<double>(bits);
+}
+
+std::string_view RecordReader::string_body() {
+    const auto length = count();
+    const auto text = bytes_.substr(position_, length);
+    position_ += length;
+    return text;
+}
+
+RecordReader::CompoundHead RecordReader::compound_body() {
+    const auto alternative = varint();
+    if (alternative < 1 || alternative > 0x7FFFFFFF) bad("bad alternative number");
+    return {static_cast<int>(alternative), count()};
+}
+
+std::int64_t RecordReader::integer() {
+    expect(tag_integer);
+    return integer_body();
+}
+
+double RecordReader::real() {
+    expect(tag_real);
+    return real_body();
+}
+
+std::string_view RecordReader::string() {
+    expect(tag_string);
+    return string_body();
+}
+
+std::size_t RecordReader::list() {
+    expect(tag_list);
+    return count();
+}
+
+RecordReader::CompoundHead RecordReader::compound() {
+    expect(tag_compound);
+    return compound_body();
+}
+
+void RecordReader::end() const {
+    if (position_ != bytes_.size()) bad("bytes after the value");
+}
+
+// The general decoder: whatever value the bytes hold, as a Term.
+class TermReader {
+public:
+    explicit TermReader(RecordReader& reader) : reader_(reader) {}
+
+    Term term(int depth) {
+        if (depth > maximum_depth) RecordReader::bad("nested too deeply");
+        switch (reader_.byte()) {
+        case tag_integer: return Term(reader_.integer_body());
+        case tag_real: return Term(reader_.real_body());
+        case tag_string: return Term(std::string(reader_.string_body()));
+        case tag_list: {
+            const auto length = reader_.count();
+            TermList list;
+            list.reserve(length);
+            for (std::size_t i = 0; i < length; ++i) list.push_back(term(depth + 1));
+            return Term(std::move(list));
+        }
+        case tag_compound: {
+            const auto head = reader_.compound_body();
+            Compound compound{head.alternative, {}};
+            compound.fields.reserve(head.fields);
+            for (std::size_t i = 0; i < head.fields; ++i) compound.fields.push_back(term(depth + 1));
+            return Term(std::move(compound));
+        }
+        default: RecordReader::bad("unknown type tag");
+        }
+    }
+
+private:
+    RecordReader& reader_;
+};
+
 Term decode_record(std::string_view bytes) {
-    Reader reader(bytes);
-    const auto version = reader.byte();
-    if (version != record_format_version) Reader::bad("unknown format version");
-    Term term = reader.term(0);
-    if (!reader.at_end()) Reader::bad("bytes after the value");
+    RecordReader reader(bytes);
+    Term term = TermReader(reader).term(0);
+    reader.end();
     return term;
 }
 

@@ -7,6 +7,8 @@
 
 #include "platform/storage/record_term.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,48 @@ inline constexpr int record_format_version = 1;
 
 std::string encode_record(const Term& term);
 Term decode_record(std::string_view bytes);
+
+// Reads a stored record value by value, for a caller that knows the shape it expects and wants
+// the values themselves without a Term tree in between (a page of product records). Each read
+// takes one value of the named type; a different type tag, a length beyond the record, a
+// truncated number or bytes left after end() all give PlatformError 1311, as decode_record does.
+// The string views point into the bytes handed to the constructor.
+class RecordReader {
+public:
+    struct CompoundHead {
+        int alternative = 1;
+        std::size_t fields = 0;
+    };
+
+    // Checks the format version byte.
+    explicit RecordReader(std::string_view bytes);
+
+    std::int64_t integer();
+    double real();
+    std::string_view string();
+    // The element count of a list; the elements follow.
+    std::size_t list();
+    // The alternative number and field count of a compound; the fields follow.
+    CompoundHead compound();
+    // Checks that nothing follows the value just read.
+    void end() const;
+
+    [[noreturn]] static void bad(const char* why);
+
+private:
+    friend class TermReader;
+
+    unsigned char byte();
+    void expect(unsigned char tag);
+    std::uint64_t varint();
+    std::size_t count();
+    std::int64_t integer_body();
+    double real_body();
+    std::string_view string_body();
+    CompoundHead compound_body();
+
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+};
 
 }  // namespace orby

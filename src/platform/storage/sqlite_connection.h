@@ -40,6 +40,8 @@ public:
     std::int64_t integer(int column) const;
     double real(int column) const;
     std::string blob(int column) const;
+    // The same bytes in place, valid until the next step or the end of this Query.
+    std::string_view blob_view(int column) const;
     bool is_null(int column) const;
 
 private:

@@ -140,6 +140,30 @@ TEST_F(DatabaseTest, KeysAreCutToTheTreesKeyLength) {
     EXPECT_TRUE(db.key_delete(tree, "Letter Head", 1));
 }
 
+TEST_F(DatabaseTest, KeySearchHandsTheFoundRecordsBytesInOneStep) {
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    const int tree = db.create_tree(2, "Tools-cnt", 5, 4);
+    const RecordRef saw = db.append_record(2, "Tools", Term("saw"));
+    const RecordRef hammer = db.append_record(2, "Tools", Term("hammer"));
+    const RecordRef gone = db.append_record(2, "Tools", Term("gone"));
+    db.key_insert(tree, "0", hammer);
+    db.key_insert(tree, "0", saw);  // a later duplicate: the first entry counts, as in key_search
+    db.key_insert(tree, "123456", saw);
+    db.key_insert(tree, "2", gone);
+    db.delete_record(2, gone);
+
+    std::string seen;
+    const auto keep = [&seen](std::string_view bytes) { seen = bytes; };
+    EXPECT_TRUE(db.key_search_record_bytes(tree, "0", keep));
+    EXPECT_EQ(seen, encode_record(Term("hammer")));
+    EXPECT_TRUE(db.key_search_record_bytes(tree, "12345", keep));  // cut to the key length
+    EXPECT_EQ(seen, encode_record(Term("saw")));
+    seen.clear();
+    EXPECT_FALSE(db.key_search_record_bytes(tree, "1", keep));
+    EXPECT_EQ(seen, "");
+    EXPECT_EQ(error_of([&] { db.key_search_record_bytes(tree, "2", keep); }), message::bad_reference);
+}
+
 TEST_F(DatabaseTest, TreesByNameAndTheirSelectors) {
     db.create_database(2, file("SHOP.DBA"), Place::in_file);
     const int system = db.create_tree(2, "SYSTEM", 20, 4);
