@@ -294,7 +294,7 @@ int main() {
     constexpr int rounds = 5;
     const int pages = (products + page_size - 1) / page_size;
     struct Figures {
-        Timing add, sort, unsort, page, last_page, open;
+        Timing add, sort, unsort, page, last_page, open, open_checked;
         Timing list_open, list_last_page, list_sort, list_unsort;
     } best_store, best_raw;
     std::size_t read = 0;
@@ -356,6 +356,11 @@ int main() {
              }));
         store.close_catalog();
         keep(best_store.open, seconds([&] { store.open_catalog(name); }));
+        // The same file without its seal, as after a crash or a change by another program:
+        // both full checks run.
+        store.close_catalog();
+        std::filesystem::remove(folder + "/" + name + ".DBA-sound");
+        keep(best_store.open_checked, seconds([&] { store.open_catalog(name); }));
 
         // The list, key by key, on the catalog just opened: nothing of the category is cached.
         orby::Screen screen;
@@ -394,8 +399,11 @@ int main() {
     report("F2: sort", best_store.list_sort, best_raw.sort);
     report("F3: unsort", best_store.list_unsort, best_raw.unsort);
     std::printf("targets: a page under 0.1 ms; F2 and F3 under twice the raw rebuild (ratio < 2)\n\n");
-    std::printf("%-34s store %10.3f ms   (integrity check of a %.1f MB file included)\n", "open the full catalog",
-                best_store.open.wall * 1000, static_cast<double>(std::filesystem::file_size(folder + "/BENCH0.DBA")) / 1e6);
+    std::printf("%-34s store %10.3f ms   (a %.1f MB file as ORBY closed it: seal matched, checks skipped; goal < 20 ms)\n",
+                "open the full catalog", best_store.open.wall * 1000,
+                static_cast<double>(std::filesystem::file_size(folder + "/BENCH0.DBA")) / 1e6);
+    std::printf("%-34s store %10.3f ms   (no seal: SQLite's integrity check and ORBY's own invariants)\n",
+                "open it unsealed", best_store.open_checked.wall * 1000);
 
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);

@@ -132,6 +132,7 @@ bool CatalogStore::create_catalog(const std::string& name) {
     const bool made = guarded([&] {
         file_bt_system_handle = databases_.create_tree(catalog_database, "SYSTEM", 20, 4);
         databases_.commit_pending();
+        databases_.seal_when_closed(catalog_database);
     });
     if (!made) {
         fail_open_or_create();
@@ -150,15 +151,19 @@ bool CatalogStore::open_catalog(const std::string& name) {
     close_quietly();
     forget_catalog_rows();
     file_active = name;
-    if (!guarded([&] { databases_.open_database(catalog_database, catalog_path(name), file_location_place()); })) {
+    bool sealed = false;
+    if (!guarded([&] { sealed = databases_.open_database_sealed(catalog_database, catalog_path(name), file_location_place()); })) {
         fail_open_or_create();
         return false;
     }
     // ORBY's own invariants are checked as the storage engine's are: a catalog that breaks
     // one is marked invalid and goes to recovery, rather than failing later in the middle of
-    // the merchant's work.
+    // the merchant's work. A file that is byte for byte as ORBY last closed it, sound, was
+    // checked then and skips both checks; closing it sound seals it again.
     const bool sound = guarded([&] {
-        if (auto fault = catalog_fault(databases_, catalog_database)) throw PlatformError(message::marked_invalid, *fault);
+        if (!sealed)
+            if (auto fault = catalog_fault(databases_, catalog_database)) throw PlatformError(message::marked_invalid, *fault);
+        databases_.seal_when_closed(catalog_database);
     });
     if (!sound) {
         fail_open_or_create();

@@ -3,6 +3,7 @@
 
 #include "database_file.h"
 #include "faulty_disk_vfs.h"
+#include "soundness_seal.h"
 
 #include "platform/base/message_numbers.h"
 #include "platform/storage/file_services.h"
@@ -149,11 +150,13 @@ void DatabaseService::create_database(int selector, std::string_view file, Place
         open.file = DatabaseFile::create({}, true, vfs());
     } else {
         open.identity = identity_of(host);
+        open.host = host;
         refuse_if_open(open.identity, file);
         require_folder(host);
         if (host_exists(host)) throw PlatformError(message::cannot_create, host + " exists");
         // A journal left by an old file of the same name must never be played into the new one.
         ::unlink(journal_of(host).c_str());
+        remove_seal(host);
         try {
             open.file = DatabaseFile::create(host, false, vfs());
         } catch (const PlatformError& error) {
@@ -166,29 +169,61 @@ void DatabaseService::create_database(int selector, std::string_view file, Place
     databases_.emplace(selector, std::move(open));
 }
 
-void DatabaseService::open_existing(int selector, std::string_view file, Place place, bool read_only) {
+bool DatabaseService::open_existing(int selector, std::string_view file, Place place, bool read_only, bool trust_seal) {
     const std::string host = prepare_file(selector, file, place);
     if (place == Place::in_memory) throw PlatformError(message::cannot_open, "nothing to open in memory");
     OpenDatabase open;
     open.identity = identity_of(host);
+    open.host = host;
     refuse_if_open(open.identity, file);
     require_folder(host);
     if (!host_exists(host)) throw PlatformError(message::cannot_open, "no file " + host);
-    open.file = read_only ? DatabaseFile::open_read_only(host, vfs()) : DatabaseFile::open(host, true, vfs());
+    bool sealed = false;
+    if (read_only) {
+        open.file = DatabaseFile::open_read_only(host, vfs());
+    } else if (trust_seal) {
+        // The bytes are read after the lock is taken and any journal left by a crash is
+        // played back: those are the bytes every later read sees.
+        open.file = DatabaseFile::open(host, false, vfs());
+        sealed = seal_matches(host, open.file->contents());
+        if (!sealed) open.file->check_integrity();
+    } else {
+        open.file = DatabaseFile::open(host, true, vfs());
+    }
     databases_.emplace(selector, std::move(open));
+    return sealed;
 }
 
 void DatabaseService::open_database(int selector, std::string_view file, Place place) {
     open_existing(selector, file, place, false);
 }
 
+bool DatabaseService::open_database_sealed(int selector, std::string_view file, Place place) {
+    if (place == Place::in_memory) {
+        open_existing(selector, file, place, false);
+        return false;
+    }
+    return open_existing(selector, file, place, false, true);
+}
+
 void DatabaseService::open_database_read_only(int selector, std::string_view file) {
     open_existing(selector, file, Place::in_file, true);
 }
 
+void DatabaseService::seal_when_closed(int selector) { database(selector).sound = true; }
+
 void DatabaseService::close_database(int selector) {
     auto& open = database(selector);
     open.file->commit();
+    // Written after the last commit, from the bytes on disk: a crash before this point leaves
+    // the old seal, which no longer matches the changed file.
+    if (open.sound && !open.host.empty()) {
+        try {
+            write_seal(open.host, open.file->contents());
+        } catch (const PlatformError&) {
+            remove_seal(open.host);
+        }
+    }
     for (auto it = trees_.begin(); it != trees_.end();) it = it->second.database == selector ? trees_.erase(it) : std::next(it);
     databases_.erase(selector);
 }
@@ -202,6 +237,7 @@ void DatabaseService::delete_database(std::string_view file, Place place) {
     const auto held = DatabaseFile::hold(host, vfs());
     files::delete_file(file);
     ::unlink(journal_of(host).c_str());
+    remove_seal(host);
 }
 
 std::vector<std::string> DatabaseService::chain_names(int selector) { return database(selector).file->chain_names(); }

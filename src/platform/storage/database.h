@@ -90,6 +90,14 @@ public:
     // The same, for reading only: the file is never written, locked or journalled, so a copy
     // on a write-protected medium opens too and every write to it fails.
     void open_database_read_only(int selector, std::string_view file);
+    // As open_database, except that a file whose bytes are exactly those an ORBY left when it
+    // last closed the file sound (see seal_when_closed) skips SQLite's integrity check. True
+    // when it did, so that the caller may skip its own checks of the file as well.
+    bool open_database_sealed(int selector, std::string_view file, Place place);
+    // Vouches that the database open under selector passed every check: closing it cleanly
+    // then seals the file as closed, so that the next open_database_sealed of the unchanged
+    // file is quick.
+    void seal_when_closed(int selector);
     // Commits pending writes and closes. The tree selectors of the database are closed too.
     void close_database(int selector);
     // Deletes a database file that no ORBY has open: 7032 when this service or another
@@ -183,6 +191,8 @@ private:
         std::unique_ptr<DatabaseFile> file;
         std::string identity;  // host path made absolute, to refuse opening one file twice
         bool explicit_transaction = false;
+        std::string host;     // the file's host path; empty in memory
+        bool sound = false;   // vouched for: closing it seals it
     };
     struct OpenTree {
         int database = 0;
@@ -198,7 +208,8 @@ private:
     void refuse_if_open(const std::string& identity, std::string_view file) const;
     std::string prepare_file(int selector, std::string_view file, Place place) const;
     void drop_lost_trees(int database);
-    void open_existing(int selector, std::string_view file, Place place, bool read_only);
+    // True when trust_seal let a sealed file skip the integrity check.
+    bool open_existing(int selector, std::string_view file, Place place, bool read_only, bool trust_seal = false);
 
     const char* vfs() const;
 

@@ -8,6 +8,7 @@
 #include "platform/storage/file_services.h"
 #include "platform/storage/page_salvage.h"
 #include "platform/storage/record_encoding.h"
+#include "platform/storage/soundness_seal.h"
 #include "support/temporary_folder.h"
 
 #include "support/error_number.h"
@@ -445,6 +446,61 @@ TEST_F(KeyedCopyTest, AFailingDiskMidCopyLeavesNothingCommitted) {
     db.open_database(3, file("SHOP.DAT"), Place::in_file);
     EXPECT_TRUE(db.chain_records(3, "Tools").empty());
     EXPECT_EQ(db.tree_statistics(db.open_tree(3, "Tools")).keys, 0);
+}
+
+TEST_F(DatabaseTest, ASealSparesTheCheckOnlyForTheExactBytesItWasWrittenFor) {
+    auto fill = [&](int selector, int count) {
+        const int tree = db.create_tree(selector, "Tools-cnt" + std::to_string(count), 5, 4);
+        for (int i = 0; i < count; ++i) db.key_insert(tree, std::to_string(i), db.append_record(selector, "Tools", Term(std::string(100, 'a'))));
+    };
+    // Never vouched for: no seal, the full check.
+    db.create_database(2, file("SHOP.DBA"), Place::in_file);
+    fill(2, 2000);
+    db.close_database(2);
+    EXPECT_FALSE(files::file_exists(file("SHOP.DBA-sound")));
+    EXPECT_FALSE(db.open_database_sealed(2, file("SHOP.DBA"), Place::in_file));
+    db.seal_when_closed(2);
+    db.close_database(2);
+    EXPECT_TRUE(db.open_database_sealed(2, file("SHOP.DBA"), Place::in_file));
+    db.close_database(2);
+    // Opened without vouching and left unchanged: the seal still holds.
+    EXPECT_TRUE(db.open_database_sealed(2, file("SHOP.DBA"), Place::in_file));
+    db.close_database(2);
+
+    // Changed by a writer that did not vouch for it: the seal no longer matches.
+    db.open_database(2, file("SHOP.DBA"), Place::in_file);
+    fill(2, 3);
+    db.close_database(2);
+    EXPECT_FALSE(db.open_database_sealed(2, file("SHOP.DBA"), Place::in_file));
+    db.seal_when_closed(2);
+    db.close_database(2);
+
+    // Damaged on disk after a sealed close: the full check runs and finds it.
+    damage(file("SHOP.DBA"), 20 * 4096 + 1000, 600);
+    EXPECT_EQ(error_of([&] { db.open_database_sealed(2, file("SHOP.DBA"), Place::in_file); }), message::marked_invalid);
+    EXPECT_FALSE(db.is_open(2));
+
+    // Deleting the file takes its seal along.
+    std::filesystem::remove(file("SHOP.DBA"));
+    db.create_database(3, file("NEW.DBA"), Place::in_file);
+    db.seal_when_closed(3);
+    db.close_database(3);
+    ASSERT_TRUE(files::file_exists(file("NEW.DBA-sound")));
+    db.delete_database(file("NEW.DBA"), Place::in_file);
+    EXPECT_FALSE(files::file_exists(file("NEW.DBA-sound")));
+}
+
+TEST(SoundnessSeal, AnyChangeOfOneByteChangesTheFingerprint) {
+    std::string bytes(4096 + 13, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    const auto original = fingerprint(bytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::string changed = bytes;
+        changed[i] = static_cast<char>(changed[i] ^ 0x01);
+        ASSERT_NE(fingerprint(changed), original) << "byte " << i;
+    }
+    EXPECT_NE(fingerprint(bytes.substr(0, bytes.size() - 1)), original);
+    EXPECT_NE(fingerprint(bytes + '\0'), original);
 }
 
 }  // namespace
