@@ -141,6 +141,8 @@ private:
     std::string damaged_name_for(const std::string& name) const;
     void forget_category_rows();
     void fail_open_or_create();
+    // The master data file's number tree of a category, created on first use.
+    int master_category_tree(const std::string& category);
     const CategoryTrees* find_trees(const std::string& category) const;
     std::optional<std::int16_t> find_last(const std::string& category) const;
     void set_last(const std::string& category, std::int16_t last);

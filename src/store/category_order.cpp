@@ -3,6 +3,7 @@
 #include "store/catalog_store.h"
 
 #include "platform/base/platform_error.h"
+#include "platform/base/row_lookup.h"
 
 namespace orby {
 
@@ -95,24 +96,23 @@ bool CatalogStore::put_master_system_value(const std::string& key, const std::st
     });
 }
 
+int CatalogStore::master_category_tree(const std::string& category) {
+    if (const auto* row = first_row_with(file_bt_master_record_handle, &MasterCategoryTree::category, category))
+        return row->tree;
+    const int tree = databases_.create_tree(master_database, category, 5, 4);
+    file_bt_master_record_handle.insert(file_bt_master_record_handle.begin(), MasterCategoryTree{category, tree});
+    return tree;
+}
+
 bool CatalogStore::put_master_record(const std::string& category, std::int16_t number, const ProductRecord& record) {
     if (is_reserved_category(category)) {
         feedback_.error_window(message::reserved_category);
         return false;
     }
     return guarded([&] {
-        std::optional<int> tree;
-        for (const auto& row : file_bt_master_record_handle)
-            if (row.category == category) {
-                tree = row.tree;
-                break;
-            }
-        if (!tree) {
-            tree = databases_.create_tree(master_database, category, 5, 4);
-            file_bt_master_record_handle.insert(file_bt_master_record_handle.begin(), MasterCategoryTree{category, *tree});
-        }
+        const int tree = master_category_tree(category);
         const auto ref = databases_.append_record(master_database, category, product_record_term(record));
-        databases_.key_insert(*tree, std::to_string(number), ref);
+        databases_.key_insert(tree, std::to_string(number), ref);
     });
 }
 
@@ -131,17 +131,7 @@ CatalogStore::CategoryCopy CatalogStore::copy_master_category(const std::string&
     for (int number = last; number >= 0; --number) keys.push_back(std::to_string(number));
     bool whole = true;
     const bool written = guarded([&] {
-        std::optional<int> tree;
-        for (const auto& row : file_bt_master_record_handle)
-            if (row.category == category) {
-                tree = row.tree;
-                break;
-            }
-        if (!tree) {
-            tree = databases_.create_tree(master_database, category, 5, 4);
-            file_bt_master_record_handle.insert(file_bt_master_record_handle.begin(), MasterCategoryTree{category, *tree});
-        }
-        whole = databases_.copy_keyed_records(from, keys, *tree, category, [](const Term& stored) {
+        whole = databases_.copy_keyed_records(from, keys, master_category_tree(category), category, [](const Term& stored) {
             const auto record = product_record_from(stored);
             if (!record) throw PlatformError(message::bad_record, "not a product record");
             return product_record_term(*record);
