@@ -131,10 +131,10 @@ CatalogStore::CategoryCopy CatalogStore::copy_master_category(const std::string&
     for (int number = last; number >= 0; --number) keys.push_back(std::to_string(number));
     bool whole = true;
     const bool written = guarded([&] {
-        whole = databases_.copy_keyed_records(from, keys, master_category_tree(category), category, [](const Term& stored) {
-            const auto record = product_record_from(stored);
-            if (!record) throw PlatformError(message::bad_record, "not a product record");
-            return product_record_term(*record);
+        // Anything but a product record is refused (1311); a product record is written in the
+        // form ORBY writes it.
+        whole = databases_.copy_keyed_records(from, keys, master_category_tree(category), category, [](std::string_view stored) {
+            return product_record_bytes(product_record_from_bytes(stored));
         });
     });
     if (!written) return CategoryCopy::shown;

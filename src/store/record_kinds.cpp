@@ -173,6 +173,22 @@ ProductRecord product_record_from_bytes(std::string_view bytes) {
     return record;
 }
 
+std::string product_record_bytes(const ProductRecord& record) {
+    RecordWriter out;
+    out.compound(product_alternative, 1);
+    out.list(record.fields.size());
+    for (const auto& field : record.fields) {
+        const auto* text = std::get_if<std::string>(&field.value);
+        const auto* integer = std::get_if<std::int16_t>(&field.value);
+        out.compound(text != nullptr ? fs : integer != nullptr ? fi : fr, 2);
+        out.compound(static_cast<int>(field.name), 0);
+        if (text != nullptr) out.string(*text);
+        else if (integer != nullptr) out.integer(*integer);
+        else out.real(std::get<double>(field.value));
+    }
+    return out.take();
+}
+
 Term system_record_term(const std::string& key, const std::string& value) {
     return compound(system_alternative, {Term(key), Term(value)});
 }

@@ -68,6 +68,9 @@ std::optional<ProductRecord> product_record_from(const Term& term);
 // PlatformError 1311.
 ProductRecord product_record_from_bytes(std::string_view bytes);
 
+// The stored bytes of the record: encode_record(product_record_term(record)) without the Term.
+std::string product_record_bytes(const ProductRecord& record);
+
 Term system_record_term(const std::string& key, const std::string& value);
 // The (key, value) of a system record term.
 std::optional<std::pair<std::string, std::string>> system_record_from(const Term& term);

@@ -49,6 +49,26 @@ TEST(ProductRecordBytes, ValidBodiesGiveTheSameRecordAsTheGeneralDecoder) {
     }
 }
 
+TEST(ProductRecordBytes, WrittenDirectlyAreTheBytesOfTheGeneralEncoder) {
+    // A length written in two bytes where one would do: it reads, and is written shortest.
+    const std::string long_length = encode_record(product_record_term(make_product_record("a", 2, "b")));
+    std::string padded = long_length;
+    padded.replace(padded.find("\x03\x01" "a"), 3, std::string("\x03\x81\x00" "a", 4));
+    const ProductRecord cases[] = {
+        make_product_record("Hammer", 12.5, "A long description.\n"),
+        make_product_record("", 0, ""),
+        make_product_record(std::string(300, '\xA4'), -1e300, std::string(20000, 'x')),
+        ProductRecord{},
+        through_terms(encode_record(product({field(2, 1, Term(-32768)), field(2, 2, Term(32767)), field(2, 3, Term(-1)),
+                                             field(2, 4, Term(64)), field(3, 5, Term(-0.0)), field(1, 6, Term("b"))}))),
+        product_record_from_bytes(padded),
+    };
+    for (const auto& record : cases) EXPECT_EQ(product_record_bytes(record), encode_record(product_record_term(record)));
+    EXPECT_EQ(product_record_bytes(product_record_from_bytes(padded)), long_length);
+    // Texts are stored NUL-free, however the record was read.
+    EXPECT_EQ(error_of([] { product_record_bytes(make_product_record(std::string("a\0b", 3), 1, "")); }), message::nul_in_text);
+}
+
 TEST(ProductRecordBytes, DamagedOrForeignBodiesAreRefusedAsByTheGeneralDecoder) {
     const std::string good = encode_record(product_record_term(make_product_record("Hammer", 12.5, "Steel")));
     std::string bad_tag_inside = good;

@@ -10,6 +10,8 @@
 #include "platform/storage/record_encoding.h"
 #include "platform/base/platform_error.h"
 
+#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -330,25 +332,38 @@ void DatabaseService::key_insert(int tree_selector, std::string_view key, Record
 }
 
 bool DatabaseService::copy_keyed_records(int from_tree, const std::vector<std::string>& keys, int to_tree,
-                                         std::string_view chain, const std::function<Term(const Term&)>& convert) {
+                                         std::string_view chain, const std::function<std::string(std::string_view)>& convert) {
     const auto& from = tree(from_tree);
-    std::unordered_map<std::string, std::string> wanted;
-    for (const auto& key : keys) wanted.emplace(std::string(cut(from, key)), std::string());
+    // The wanted keys in the tree's own order (bytes, as SQLite compares blobs), so that one
+    // pass over the tree meets them in turn; a key asked for twice gets its record twice.
+    std::vector<std::size_t> by_key(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) by_key[i] = i;
+    std::stable_sort(by_key.begin(), by_key.end(),
+                     [&](std::size_t a, std::size_t b) { return cut(from, keys[a]) < cut(from, keys[b]); });
+    std::vector<std::string> bodies(keys.size());
+    std::size_t next = 0;
     std::size_t found = 0;
+    // A record that convert refuses counts only when every key was found: a missing key is the
+    // answer first.
+    std::exception_ptr refused;
     file_of(from_tree).each_first_entry_body(from.info.id, [&](std::string_view key, std::string_view body) {
-        if (auto slot = wanted.find(std::string(key)); slot != wanted.end()) {
-            slot->second.assign(body);
-            ++found;
+        while (next < by_key.size() && cut(from, keys[by_key[next]]) < key) ++next;
+        for (; next < by_key.size() && cut(from, keys[by_key[next]]) == key; ++next, ++found) {
+            if (refused) continue;
+            try {
+                bodies[by_key[next]] = convert(body);
+            } catch (...) {
+                refused = std::current_exception();
+            }
         }
     });
-    if (found < wanted.size()) return false;
+    if (found < keys.size()) return false;
+    if (refused) std::rethrow_exception(refused);
     const auto& to = tree(to_tree);
-    auto& target = file_of(to_tree);
-    for (const auto& key : keys) {
-        const auto& body = wanted.at(std::string(cut(from, key)));
-        const auto ref = target.append_encoded(chain, encode_record(convert(decode_record(body))));
-        target.insert(to.info.id, cut(to, key), ref);
-    }
+    sqlite::BulkRows rows;
+    rows.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) rows.push_back({cut(to, keys[i]), bodies[i]});
+    file_of(to_tree).append_keyed(chain, to.info.id, rows);
     return true;
 }
 

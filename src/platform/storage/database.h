@@ -168,12 +168,14 @@ public:
     std::vector<RecordRef> tree_references(int tree);
     // Copies the records that `keys` name in from_tree (each key's first entry, the one
     // key_search finds) to the end of `chain` in to_tree's database, in the order of `keys`,
-    // and enters each under its key in to_tree; `convert` gives the record to write for the
-    // one read. False, with nothing written, when from_tree lacks one of the keys. One pass
-    // over from_tree instead of a search and a read per record: how a whole category moves
-    // into a master copy.
+    // and enters each under its key in to_tree; `convert` gives the stored bytes to write
+    // (encode_record's form) for the stored bytes read, so that a record of a known kind is
+    // checked without a Term in between. False, with nothing written, when from_tree lacks one
+    // of the keys. One pass over from_tree, then one statement for the chain and one for the
+    // tree, with the same references and entry order as appending and inserting one by one:
+    // how a whole category moves into a master copy.
     bool copy_keyed_records(int from_tree, const std::vector<std::string>& keys, int to_tree, std::string_view chain,
-                            const std::function<Term(const Term&)>& convert);
+                            const std::function<std::string(std::string_view stored)>& convert);
 
     // Commits the automatic transaction of every open database.
     void commit_pending();

@@ -85,6 +85,7 @@ void DatabaseFile::configure() {
     // product the merchant deleted.
     connection_.execute("PRAGMA secure_delete = ON");
     connection_.execute("PRAGMA cache_size = -16000");
+    sqlite::register_bulk_rows(connection_.handle());
 }
 
 void DatabaseFile::lock() {
@@ -164,16 +165,50 @@ RecordRef DatabaseFile::append(std::string_view chain, const Term& record) {
     return append_encoded(chain, encode_record(record));
 }
 
+std::int64_t DatabaseFile::made_chain_id(std::string_view chain) {
+    if (const auto id = chain_id(chain)) return *id;
+    connection_.query("INSERT INTO chains(name) VALUES (?)").bind_blob(1, chain).run();
+    const auto id = connection_.last_insert_id();
+    chain_ids_.emplace(std::string(chain), id);
+    return id;
+}
+
 RecordRef DatabaseFile::append_encoded(std::string_view chain, std::string_view body) {
     begin_write();
-    auto id = chain_id(chain);
-    if (!id) {
-        connection_.query("INSERT INTO chains(name) VALUES (?)").bind_blob(1, chain).run();
-        id = connection_.last_insert_id();
-        chain_ids_.emplace(std::string(chain), *id);
-    }
-    connection_.query("INSERT INTO records(chain, body) VALUES (?, ?)").bind(1, *id).bind_blob(2, body).run();
+    const auto id = made_chain_id(chain);
+    connection_.query("INSERT INTO records(chain, body) VALUES (?, ?)").bind(1, id).bind_blob(2, body).run();
     return connection_.last_insert_id();
+}
+
+void DatabaseFile::append_keyed(std::string_view chain, std::int64_t tree, const sqlite::BulkRows& rows) {
+    if (rows.empty()) return;
+    begin_write();
+    const auto id = made_chain_id(chain);
+    std::int64_t first_ref = 0;
+    std::int64_t first_seq = 0;
+    {
+        // What AUTOINCREMENT would hand out next (one past both the largest reference ever given
+        // and the largest there is), and the next entry number.
+        auto next = connection_.query(
+            "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'records'), 0),"
+            " coalesce((SELECT max(ref) FROM records), 0)) + 1, (SELECT coalesce(max(seq), 0) + 1 FROM entries)");
+        next.step();
+        first_ref = next.integer(0);
+        first_seq = next.integer(1);
+    }
+    // An explicit reference in an AUTOINCREMENT table moves its sequence on as well, so later
+    // appends go on from the last of these.
+    connection_.query("INSERT INTO records(ref, chain, body) SELECT ?1 + position, ?2, body FROM bulk_rows(?3)")
+        .bind(1, first_ref)
+        .bind(2, id)
+        .bind_rows(3, rows)
+        .run();
+    connection_.query("INSERT INTO entries(seq, tree, key, ref) SELECT ?1 + position, ?2, key, ?3 + position FROM bulk_rows(?4)")
+        .bind(1, first_seq)
+        .bind(2, tree)
+        .bind(3, first_ref)
+        .bind_rows(4, rows)
+        .run();
 }
 
 Term DatabaseFile::read(RecordRef ref) {
@@ -347,12 +382,12 @@ void DatabaseFile::each_first_entry_body(
     query.bind(1, tree);
     std::optional<std::string> previous;
     while (query.step()) {
-        std::string key = query.blob(0);
+        const std::string_view key = query.blob_view(0);
         // Equal keys keep their insertion order: only the first is the one a search finds.
         if (previous && *previous == key) continue;
-        if (query.is_null(1)) throw PlatformError(message::bad_reference, "no record for key " + key);
-        visit(key, query.blob(1));
-        previous = std::move(key);
+        if (query.is_null(1)) throw PlatformError(message::bad_reference, "no record for key " + std::string(key));
+        previous = key;
+        visit(*previous, query.blob_view(1));
     }
 }
 

@@ -61,6 +61,10 @@ public:
     RecordRef append(std::string_view chain, const Term& record);
     // The same for a record already in its stored form (encode_record's bytes).
     RecordRef append_encoded(std::string_view chain, std::string_view body);
+    // Appends the records of rows (stored bytes) to chain in their order and enters each under
+    // its key in tree: the references and entry numbers are exactly those that appending and
+    // inserting them one by one would give, but each table is written by one statement.
+    void append_keyed(std::string_view chain, std::int64_t tree, const sqlite::BulkRows& rows);
     Term read(RecordRef ref);
     // Hands the stored bytes of the record the first entry of key in tree refers to, in place,
     // to use(context, bytes): found and read in one statement. False when tree has no entry for key.
@@ -88,7 +92,7 @@ public:
     std::vector<RecordRef> entry_refs(std::int64_t tree);
     // Each key of tree once, in key order, with the stored bytes of the record its first entry
     // names (the one search finds), in one pass over the tree: 1306 for an entry whose record
-    // is gone.
+    // is gone. The views live only during the call.
     void each_first_entry_body(std::int64_t tree,
                                const std::function<void(std::string_view key, std::string_view body)>& visit);
 
@@ -98,6 +102,8 @@ private:
     void create_schema();
     void check_schema();
     std::optional<std::int64_t> chain_id(std::string_view chain);
+    // The chain's id, the chain made first when it is new.
+    std::int64_t made_chain_id(std::string_view chain);
 
     sqlite::Connection connection_;
     // Chain name to id, for the chains met since the last rollback.

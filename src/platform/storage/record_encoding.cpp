@@ -17,51 +17,70 @@ enum Tag : unsigned char { tag_integer = 1, tag_real = 2, tag_string = 3, tag_li
 // that a hostile record cannot exhaust the stack.
 constexpr int maximum_depth = 64;
 
-void put_varint(std::string& out, std::uint64_t value) {
-    while (value >= 0x80) {
-        out += static_cast<char>((value & 0x7F) | 0x80);
-        value >>= 7;
-    }
-    out += static_cast<char>(value);
-}
-
-void put(std::string& out, const Term& term) {
+void put(RecordWriter& out, const Term& term) {
     if (term.is_integer()) {
-        const auto value = term.integer();
-        out += static_cast<char>(tag_integer);
-        // Zigzag: small negative numbers stay small.
-        put_varint(out, (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
+        out.integer(term.integer());
     } else if (term.is_real()) {
-        out += static_cast<char>(tag_real);
-        auto bits = std::bit_cast<std::uint64_t>(term.real());
-        for (int i = 0; i < 8; ++i, bits >>= 8) out += static_cast<char>(bits & 0xFF);
+        out.real(term.real());
     } else if (term.is_string()) {
-        // Stored strings are NUL-free: a reader that stops at the first NUL would lose the rest.
-        if (term.string().find('\0') != std::string::npos)
-            throw PlatformError(message::nul_in_text, "a text holds a NUL character");
-        out += static_cast<char>(tag_string);
-        put_varint(out, term.string().size());
-        out += term.string();
+        out.string(term.string());
     } else if (term.is_list()) {
-        out += static_cast<char>(tag_list);
-        put_varint(out, term.list().size());
+        out.list(term.list().size());
         for (const auto& element : term.list()) put(out, element);
     } else {
         const auto& compound = term.compound();
-        out += static_cast<char>(tag_compound);
-        put_varint(out, static_cast<std::uint64_t>(compound.alternative));
-        put_varint(out, compound.fields.size());
+        out.compound(compound.alternative, compound.fields.size());
         for (const auto& field : compound.fields) put(out, field);
     }
 }
 
 }  // namespace
 
+RecordWriter::RecordWriter() { bytes_ += static_cast<char>(record_format_version); }
+
+void RecordWriter::varint(std::uint64_t value) {
+    while (value >= 0x80) {
+        bytes_ += static_cast<char>((value & 0x7F) | 0x80);
+        value >>= 7;
+    }
+    bytes_ += static_cast<char>(value);
+}
+
+void RecordWriter::integer(std::int64_t value) {
+    bytes_ += static_cast<char>(tag_integer);
+    // Zigzag: small negative numbers stay small.
+    varint((static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
+}
+
+void RecordWriter::real(double value) {
+    bytes_ += static_cast<char>(tag_real);
+    auto bits = std::bit_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i, bits >>= 8) bytes_ += static_cast<char>(bits & 0xFF);
+}
+
+void RecordWriter::string(std::string_view text) {
+    // Stored strings are NUL-free: a reader that stops at the first NUL would lose the rest.
+    if (text.find('\0') != std::string_view::npos) throw PlatformError(message::nul_in_text, "a text holds a NUL character");
+    bytes_ += static_cast<char>(tag_string);
+    varint(text.size());
+    bytes_ += text;
+}
+
+void RecordWriter::list(std::size_t elements) {
+    bytes_ += static_cast<char>(tag_list);
+    varint(elements);
+}
+
+void RecordWriter::compound(int alternative, std::size_t fields) {
+    bytes_ += static_cast<char>(tag_compound);
+    varint(static_cast<std::uint64_t>(alternative));
+    varint(fields);
+}
+
 std::string encode_record(const Term& term) {
-    std::string out;
-    out += static_cast<char>(record_format_version);
+    RecordWriter out;
     put(out, term);
-    return out;
+    return out.take();
 }
 
 RecordReader::RecordReader(std::string_view bytes) : bytes_(bytes) {

@@ -19,6 +19,31 @@ inline constexpr int record_format_version = 1;
 std::string encode_record(const Term& term);
 Term decode_record(std::string_view bytes);
 
+// Writes a stored record value by value, for a caller that holds the values themselves rather
+// than a Term (a product record copied into a master copy): the bytes are exactly those
+// encode_record gives for the equal Term. A list or compound is written as its head, then its
+// elements or fields one by one.
+class RecordWriter {
+public:
+    // Starts with the format version byte.
+    RecordWriter();
+
+    void integer(std::int64_t value);
+    void real(double value);
+    // PlatformError 3035 when the text holds a NUL, as encode_record refuses it.
+    void string(std::string_view text);
+    void list(std::size_t elements);
+    void compound(int alternative, std::size_t fields);
+
+    // The record written so far; the writer is empty afterwards.
+    std::string take() { return std::move(bytes_); }
+
+private:
+    void varint(std::uint64_t value);
+
+    std::string bytes_;
+};
+
 // Reads a stored record value by value, for a caller that knows the shape it expects and wants
 // the values themselves without a Term tree in between (a page of product records). Each read
 // takes one value of the named type; a different type tag, a length beyond the record, a

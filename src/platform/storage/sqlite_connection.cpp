@@ -62,6 +62,13 @@ Query& Query::bind_blob(int index, std::string_view bytes) {
     return *this;
 }
 
+Query& Query::bind_rows(int index, const BulkRows& rows) {
+    // SQLite only hands the pointer back to bulk_rows, which asks for it by the same type.
+    const int rc = sqlite3_bind_pointer(statement_, index, const_cast<BulkRows*>(&rows), bulk_rows_type, nullptr);
+    if (rc != SQLITE_OK) fail(rc, connection_, "bind");
+    return *this;
+}
+
 bool Query::step() {
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) return true;

@@ -5,6 +5,8 @@
 // A failing call throws PlatformError with ORBY's number for the SQLite result code.
 #pragma once
 
+#include "bulk_rows.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +33,8 @@ public:
     Query& bind(int index, double value);
     // The bytes are not copied: they must stay alive as long as this Query.
     Query& bind_blob(int index, std::string_view bytes);
+    // The rows that bulk_rows(?) at index reads; they must stay alive as long as this Query.
+    Query& bind_rows(int index, const BulkRows& rows);
 
     // True when a row is ready; false when the statement is done.
     bool step();

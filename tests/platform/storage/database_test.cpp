@@ -365,7 +365,10 @@ protected:
         db.create_database(3, file("SHOP.DAT"), Place::in_file);
         target = db.create_tree(3, "Tools", 5, 4);
     }
-    static Term marked(const Term& stored) { return Term("copy of " + stored.string()); }
+    static std::string marked(std::string_view stored) {
+        return encode_record(Term("copy of " + decode_record(stored).string()));
+    }
+    static std::string as_stored(std::string_view stored) { return std::string(stored); }
 
     int source = 0;
     int target = 0;
@@ -394,11 +397,58 @@ TEST_F(KeyedCopyTest, CopiesEachKeysFirstRecordInTheGivenOrder) {
     EXPECT_EQ(db.read_record(2, refs[0]), Term("saw"));
 }
 
+TEST_F(KeyedCopyTest, GivesTheReferencesAndEntryOrderOfWritingOneByOne) {
+    make_source();
+    // Two targets that already hold records and entries, one of them deleted, so that the next
+    // reference comes from the sequence and not from the largest one left.
+    const auto prepare = [&](int selector, const std::string& name) {
+        db.create_database(selector, file(name), Place::in_file);
+        const int tree = db.create_tree(selector, "Tools", 5, 4);
+        db.key_insert(tree, "1", db.append_record(selector, "SYSTEM", Term("title")));
+        db.delete_record(selector, db.append_record(selector, "Tools", Term("gone")));
+        return tree;
+    };
+    const int copied = prepare(3, "COPY.DAT");
+    const int written = prepare(4, "ONE.DAT");
+    const std::vector<std::string> keys{"10", "1", "0", "1"};
+    ASSERT_TRUE(db.copy_keyed_records(source, keys, copied, "Tools", marked));
+    for (const auto& key : keys) {
+        RecordRef found = 0;
+        db.key_search_record_bytes(source, key, [&](std::string_view bytes) {
+            found = db.append_record(4, "Tools", decode_record(marked(bytes)));
+        });
+        db.key_insert(written, key, found);
+    }
+    db.append_record(3, "Tools", Term("after"));
+    db.append_record(4, "Tools", Term("after"));
+    db.key_insert(copied, "2", 99);
+    db.key_insert(written, "2", 99);
+
+    EXPECT_EQ(db.chain_names(3), db.chain_names(4));
+    EXPECT_EQ(db.chain_records(3, "Tools"), db.chain_records(4, "Tools"));
+    EXPECT_EQ(db.tree_entries(copied), db.tree_entries(written));
+    EXPECT_EQ(db.tree_entries(copied).size(), 6u);
+}
+
 TEST_F(KeyedCopyTest, NoKeysOrAMissingKeyWriteNoRecord) {
     make_source();
     make_target();
     EXPECT_TRUE(db.copy_keyed_records(source, {}, target, "Tools", marked));
     EXPECT_FALSE(db.copy_keyed_records(source, {"10", "2", "1", "0"}, target, "Tools", marked));
+    EXPECT_TRUE(db.chain_records(3, "Tools").empty());
+    EXPECT_EQ(db.tree_statistics(target).keys, 0);
+}
+
+TEST_F(KeyedCopyTest, ARefusedRecordFailsTheCopyUnlessAKeyIsMissing) {
+    make_source();
+    make_target();
+    const auto refuse_the_awl = [](std::string_view stored) {
+        if (decode_record(stored) == Term("awl")) throw PlatformError(message::bad_record, "not a tool");
+        return std::string(stored);
+    };
+    EXPECT_FALSE(db.copy_keyed_records(source, {"1", "2"}, target, "Tools", refuse_the_awl));
+    EXPECT_EQ(error_of([&] { db.copy_keyed_records(source, {"10", "1", "0"}, target, "Tools", refuse_the_awl); }),
+              message::bad_record);
     EXPECT_TRUE(db.chain_records(3, "Tools").empty());
     EXPECT_EQ(db.tree_statistics(target).keys, 0);
 }
@@ -432,7 +482,7 @@ TEST_F(KeyedCopyTest, AFailingDiskMidCopyLeavesNothingCommitted) {
         disk->fail_after(allowed);
         const int failed_before = disk->writes_failed();
         EXPECT_EQ(error_of([&] {
-                      db.copy_keyed_records(source, keys, target, "Tools", [](const Term& stored) { return stored; });
+                      db.copy_keyed_records(source, keys, target, "Tools", as_stored);
                       db.commit_pending();
                   }),
                   message::disk_full);
