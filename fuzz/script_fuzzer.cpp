@@ -25,12 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (error || statements->empty()) std::abort();
-    for (const auto& statement : *statements) {
-        for (const auto& description : statement.descriptions) {
-            if (description.regions.size() % 2 != 0) std::abort();
-            for (std::size_t i = 0; i < description.regions.size(); i += 2) {
-                auto region = orby::find_region_by_name(description.regions[i]);
-                if (!region || region->code != description.regions[i + 1]) std::abort();
+    for (const orby::Statement statement : *statements) {
+        for (const orby::Description description : statement.descriptions) {
+            for (const orby::Region& region : description.regions) {
+                auto row = orby::find_region_by_name(region.name);
+                if (!row || row->code != region.code) std::abort();
             }
         }
     }

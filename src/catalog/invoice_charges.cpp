@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace orby {
 namespace {
@@ -22,20 +23,17 @@ Cents percent_of(double percent, Cents base) {
     return whole * scaled + (rest * scaled + divisor / 2) / divisor;
 }
 
-bool names_region(const Description& description, std::string_view region) {
-    // Regions are stored as (full name, code) pairs: the codes are the odd entries.
-    for (std::size_t i = 1; i < description.regions.size(); i += 2)
-        if (description.regions[i] == region) return true;
-    return false;
+bool names_region(const Description& description, std::string_view code) {
+    return std::ranges::any_of(description.regions, [code](const Region& region) { return region.code == code; });
 }
 
-const Description* applying_description(const Statement& statement, std::string_view region) {
+std::optional<Description> applying_description(const Statement& statement, std::string_view region) {
     if (!region.empty())
-        for (const Description& description : statement.descriptions)
-            if (names_region(description, region)) return &description;
-    for (const Description& description : statement.descriptions)
-        if (description.regions.empty()) return &description;
-    return nullptr;
+        for (const Description description : statement.descriptions)
+            if (names_region(description, region)) return description;
+    for (const Description description : statement.descriptions)
+        if (description.regions.empty()) return description;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -54,8 +52,8 @@ std::string format_cents(Cents amount) {
 std::vector<ChargeLine> script_charges(const StatementList& statements, std::string_view region, Cents products) {
     std::vector<ChargeLine> lines;
     std::map<std::string, Cents, std::less<>> shown;  // the line of each statement so far
-    for (const Statement& statement : statements) {
-        const Description* description = applying_description(statement, region);
+    for (const Statement statement : statements) {
+        const auto description = applying_description(statement, region);
         if (!description || description->charges.empty()) continue;
         Cents amount = 0;
         for (const Charge& charge : description->charges) {
@@ -68,8 +66,8 @@ std::vector<ChargeLine> script_charges(const StatementList& statements, std::str
                 amount += percent_of(charge.amount, earlier == shown.end() ? 0 : earlier->second);
             }
         }
-        shown.insert_or_assign(statement.name, amount);
-        lines.push_back({statement.name, amount});
+        shown.insert_or_assign(std::string(statement.name), amount);
+        lines.push_back({std::string(statement.name), amount});
     }
     return lines;
 }

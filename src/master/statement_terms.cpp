@@ -8,16 +8,20 @@ constexpr int statement_alternative = 1;
 constexpr int description_alternative = 1;
 constexpr int charge_alternative = 1;
 
-Term strings_term(const std::vector<std::string>& strings) {
+// Two strings a region, in written order: its full name, then its code.
+Term regions_term(std::span<const Region> regions) {
     TermList list;
-    list.reserve(strings.size());
-    for (const auto& one : strings) list.emplace_back(one);
+    list.reserve(2 * regions.size());
+    for (const Region& region : regions) {
+        list.emplace_back(std::string(region.name));
+        list.emplace_back(std::string(region.code));
+    }
     return Term(std::move(list));
 }
 
 Term charge_term(const Charge& charge) {
     Term base = charge.base.kind == ChargeBase::Kind::item
-                    ? compound(static_cast<int>(ChargeBase::Kind::item), {Term(charge.base.item)})
+                    ? compound(static_cast<int>(ChargeBase::Kind::item), {Term(std::string(charge.base.item))})
                     : compound(static_cast<int>(ChargeBase::Kind::product));
     return compound(charge_alternative, {Term(charge.amount), compound(static_cast<int>(charge.kind)), std::move(base)});
 }
@@ -25,7 +29,7 @@ Term charge_term(const Charge& charge) {
 Term description_term(const Description& description) {
     TermList charges;
     for (const auto& charge : description.charges) charges.push_back(charge_term(charge));
-    return compound(description_alternative, {Term(std::move(charges)), strings_term(description.regions)});
+    return compound(description_alternative, {Term(std::move(charges)), regions_term(description.regions)});
 }
 
 // The fields of a compound of the given alternative and field count, or nothing.
@@ -54,6 +58,7 @@ std::optional<Charge> charge_from(const Term& term) {
         charge.base = ChargeBase{};
     } else if (const auto* item = fields_of((*fields)[2], static_cast<int>(ChargeBase::Kind::item), 1);
                item != nullptr && (*item)[0].is_string()) {
+        // A view of the term's text: the list the charge is added to keeps a copy.
         charge.base = ChargeBase{ChargeBase::Kind::item, (*item)[0].string()};
     } else {
         return std::nullopt;
@@ -61,22 +66,23 @@ std::optional<Charge> charge_from(const Term& term) {
     return charge;
 }
 
-std::optional<Description> description_from(const Term& term) {
+// Adds the description to the list's last statement; false when the term is not one.
+bool add_description_from(const Term& term, StatementList& statements) {
     const auto* fields = fields_of(term, description_alternative, 2);
-    if (fields == nullptr || !(*fields)[0].is_list() || !(*fields)[1].is_list()) return std::nullopt;
-    Description description;
+    if (fields == nullptr || !(*fields)[0].is_list() || !(*fields)[1].is_list()) return false;
+    statements.add_description();
     for (const auto& one : (*fields)[0].list()) {
         auto charge = charge_from(one);
-        if (!charge) return std::nullopt;
-        description.charges.push_back(std::move(*charge));
+        if (!charge) return false;
+        statements.add_charge(*charge);
     }
     const auto& regions = (*fields)[1].list();
-    if (regions.size() % 2 != 0) return std::nullopt;  // a full name and a code per region
-    for (const auto& one : regions) {
-        if (!one.is_string()) return std::nullopt;
-        description.regions.push_back(one.string());
+    if (regions.size() % 2 != 0) return false;  // a full name and a code per region
+    for (std::size_t i = 0; i < regions.size(); i += 2) {
+        if (!regions[i].is_string() || !regions[i + 1].is_string()) return false;
+        statements.add_region({.code = regions[i + 1].string(), .name = regions[i].string()});
     }
-    return description;
+    return true;
 }
 
 }  // namespace
@@ -84,10 +90,10 @@ std::optional<Description> description_from(const Term& term) {
 Term statement_list_term(const StatementList& statements) {
     TermList list;
     list.reserve(statements.size());
-    for (const auto& statement : statements) {
+    for (const Statement statement : statements) {
         TermList descriptions;
-        for (const auto& description : statement.descriptions) descriptions.push_back(description_term(description));
-        list.push_back(compound(statement_alternative, {Term(statement.name), Term(std::move(descriptions))}));
+        for (const Description description : statement.descriptions) descriptions.push_back(description_term(description));
+        list.push_back(compound(statement_alternative, {Term(std::string(statement.name)), Term(std::move(descriptions))}));
     }
     return Term(std::move(list));
 }
@@ -98,13 +104,10 @@ std::optional<StatementList> statement_list_from(const Term& term) {
     for (const auto& one : term.list()) {
         const auto* fields = fields_of(one, statement_alternative, 2);
         if (fields == nullptr || !(*fields)[0].is_string() || !(*fields)[1].is_list()) return std::nullopt;
-        Statement statement{(*fields)[0].string(), {}};
+        statements.add_statement((*fields)[0].string());
         for (const auto& described : (*fields)[1].list()) {
-            auto description = description_from(described);
-            if (!description) return std::nullopt;
-            statement.descriptions.push_back(std::move(*description));
+            if (!add_description_from(described, statements)) return std::nullopt;
         }
-        statements.push_back(std::move(statement));
     }
     return statements;
 }

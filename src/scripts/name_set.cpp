@@ -48,6 +48,11 @@ bool NameSet::contains(std::string_view name) const {
     return slots_[slot_of(name, std::hash<std::string_view>{}(name))].index != 0;
 }
 
+void NameSet::prefetch(std::string_view name) const {
+    if (slots_.empty()) return;
+    __builtin_prefetch(&slots_[std::hash<std::string_view>{}(name) & (slots_.size() - 1)]);
+}
+
 void NameSet::clear() {
     // Eight bytes a slot: writing the table over whole is cheaper than finding each name's place.
     std::fill(slots_.begin(), slots_.end(), Slot{});

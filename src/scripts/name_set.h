@@ -20,6 +20,9 @@ public:
     void reserve(std::size_t count);
     void insert(std::string_view name);
     bool contains(std::string_view name) const;
+    // Starts fetching the slot that inserting or finding `name` will read, so that the cache
+    // miss of a large table overlaps other work instead of stalling the insertion.
+    void prefetch(std::string_view name) const;
     void clear();
     std::size_t size() const { return names_.size(); }
 

@@ -15,6 +15,8 @@ namespace orby {
 struct Region {
     std::string_view code;  // two letters
     std::string_view name;  // the full name's words joined by one blank
+
+    bool operator==(const Region&) const = default;
 };
 
 inline constexpr std::size_t region_count = 65;

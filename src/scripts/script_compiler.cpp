@@ -5,6 +5,7 @@
 #include "platform/base/cp437.h"
 #include "platform/base/tokenizer.h"
 #include "scripts/region_table.h"
+#include "scripts/statement_division.h"
 
 #include <cstdint>
 
@@ -13,17 +14,6 @@ namespace {
 
 constexpr std::string_view tax_keyword = "IN";
 constexpr std::string_view shipping_keyword = "TO";
-
-// Token texts joined by one blank: the form of statement names and full region names. Tokens
-// never hold blanks, so equal joined texts mean equal token lists.
-std::string join(const std::vector<Token>& tokens, std::size_t first = 0) {
-    std::string joined;
-    for (std::size_t i = first; i < tokens.size(); ++i) {
-        if (i > first) joined += ' ';
-        joined += tokens[i].text;
-    }
-    return joined;
-}
 
 // Where the cursor goes for a fault of a whole entry: its first character that is not a space,
 // tab or line feed (the separator after it when the entry is blank).
@@ -59,79 +49,92 @@ void ScriptCompiler::tokens_of(TextSpan span, std::vector<Token>& tokens) const 
     }
 }
 
+// Token texts joined by one blank: the form of statement names and full region names. Tokens
+// never hold blanks, so equal joined texts mean equal token lists.
+std::string_view ScriptCompiler::join(std::size_t first) {
+    joined_.clear();
+    for (std::size_t i = first; i < tokens_.size(); ++i) {
+        if (i > first) joined_ += ' ';
+        joined_ += tokens_[i].text;
+    }
+    return joined_;
+}
+
 void ScriptCompiler::record(int message, std::size_t position) {
     script_error.push_back({message, position});
 }
 
 std::optional<StatementList> ScriptCompiler::compile(std::string_view text, std::string_view keyword) {
-    token_position.clear();
     script_error.clear();
     previous_state_list.reset();
     previously_defined.clear();
 
     // Upper case changes neither ":" nor a line feed, so the text divides the same either way.
-    const std::vector<TextSpan> spans = divide_into_statements(text);
-    // Sized once: growing a list of tens of thousands of statements, or rehashing the names
-    // defined so far, would copy them again and again.
+    StatementDivider divider(text);
+    // A fault of the division is recorded before any statement is compiled; the text is then
+    // compiled whole, which cannot succeed, but a recorded fault must never pass as success.
+    if (auto fault = divider.fault()) record(fault->message, fault->position);
+
+    // Sized once, for the most the text can hold: growing the arrays of tens of thousands of
+    // statements, or rehashing the names defined so far, would copy them again and again; room
+    // reserved and never used is never touched.
+    const SeparatorCounts counts = count_separators(text);
+    const std::size_t statement_room = counts.colons + 1;
+    const std::size_t description_room = statement_room + counts.semicolons;
+    const std::size_t entry_room = description_room + counts.commas;
     StatementList statements;
-    statements.reserve(spans.size());
-    previously_defined.reserve(spans.size());
-    for (TextSpan span : spans) {
+    statements.reserve(statement_room, description_room, entry_room, entry_room);
+    previously_defined.reserve(statement_room);
+    while (auto span = divider.next()) {
         // Each statement is upper-cased into the same buffer, which stays in the cache, instead
         // of copying the whole script first. Upper case keeps every character in place, so
         // offsets into the buffer plus the statement's offset are offsets into text; nothing
         // compiled keeps a view into the buffer.
-        upper_statement_.assign(span.text);
+        upper_statement_.assign(span->text);
         for (char& c : upper_statement_) c = static_cast<char>(cp437::to_upper(static_cast<std::uint8_t>(c)));
-        auto statement = compile_statement({upper_statement_, span.offset}, keyword);
-        if (!statement) {
+        if (!compile_statement({upper_statement_, span->offset}, keyword, statements)) {
             previously_defined.clear();
             return std::nullopt;
         }
-        statements.push_back(std::move(*statement));
-        // Only now: a statement may refer to the ones above it, never to itself. The list was
-        // sized beforehand, so the name stays where the view points.
+        // Only now: a statement may refer to the ones above it, never to itself. The list keeps
+        // the name where the view points.
         previously_defined.insert(statements.back().name);
     }
     previously_defined.clear();
-    // A fault of the division is recorded before any statement is compiled; the text is then
-    // compiled whole, which cannot succeed, but a recorded fault must never pass as success.
     if (!script_error.empty()) return std::nullopt;
     return statements;
 }
 
-std::optional<Statement> ScriptCompiler::compile_statement(TextSpan statement, std::string_view keyword) {
+bool ScriptCompiler::compile_statement(TextSpan statement, std::string_view keyword, StatementList& list) {
     std::size_t colon = statement.text.find(':');
     if (colon == std::string_view::npos) {
         record(message::no_colon, statement.offset);
-        return std::nullopt;
+        return false;
     }
     tokens_of({statement.text.substr(0, colon), statement.offset}, tokens_);
     if (tokens_.empty() || tokens_.front().kind != TokenKind::name) {
         record(message::bad_name, statement.offset);
-        return std::nullopt;
+        return false;
     }
-    Statement compiled;
-    compiled.name = join(tokens_);
+    const std::string_view name = list.add_statement(join());
+    // The name goes into the table of defined names once the statement has compiled; its slot
+    // is fetched now, while the statement is compiled, instead of stalling the insertion.
+    previously_defined.prefetch(name);
 
     TextSpan body{statement.text.substr(colon + 1), statement.offset + colon + 1};
     previous_state_list.reset();
     split_entries(body, ';', description_entries_);
     if (description_entries_.empty()) {
         record(message::charge_expected, body.offset);
-        return std::nullopt;
+        return false;
     }
-
-    compiled.descriptions.reserve(description_entries_.size());
-    for (std::size_t i = 0; i < description_entries_.size(); ++i) {
-        auto description = compile_description(description_entries_[i], keyword);
-        if (!description) return std::nullopt;
-        compiled.descriptions.push_back(std::move(*description));
+    for (TextSpan description : description_entries_) {
+        if (!compile_description(description, keyword, list)) return false;
     }
-    return compiled;
+    return true;
 }
 
-std::optional<Description> ScriptCompiler::compile_description(TextSpan description, std::string_view keyword) {
+bool ScriptCompiler::compile_description(TextSpan description, std::string_view keyword, StatementList& list) {
     TextSpan charges = description;
     TextSpan regions{{}, description.offset + description.text.size()};
     std::size_t from = 0;
@@ -144,27 +147,25 @@ std::optional<Description> ScriptCompiler::compile_description(TextSpan descript
         from = token->end();
     }
 
-    Description compiled;
+    list.add_description();
     split_entries(charges, ',', charge_entries_);
-    compiled.charges.reserve(charge_entries_.size());
     for (TextSpan entry : charge_entries_) {
         auto charge = compile_charge(entry);
-        if (!charge) return std::nullopt;
-        compiled.charges.push_back(std::move(*charge));
+        if (!charge) return false;
+        list.add_charge(*charge);
     }
     split_entries(regions, ',', region_entries_);
-    compiled.regions.reserve(2 * region_entries_.size());
     std::bitset<region_count> named;
     for (TextSpan entry : region_entries_) {
-        if (!compile_region(entry, compiled.regions, named)) {
+        if (!compile_region(entry, list, named)) {
             // Recorded after the fault itself: it is the one reported for an empty region entry,
             // which has no token to blame.
             record(message::region_repeated, entry_position(entry));
-            return std::nullopt;
+            return false;
         }
     }
     previous_state_list |= named;
-    return compiled;
+    return true;
 }
 
 std::optional<Charge> ScriptCompiler::compile_charge(TextSpan charge) {
@@ -190,12 +191,13 @@ std::optional<Charge> ScriptCompiler::compile_charge(TextSpan charge) {
             }
             return compiled;
         }
-        std::string item = join(tokens, 3);
+        const std::string_view item = join(3);
         if (!previously_defined.contains(item)) {
             record(message::undefined_item, tokens[3].offset);
             return std::nullopt;
         }
-        compiled.base = {ChargeBase::Kind::item, std::move(item)};
+        // A view of joined_, which the list copies before anything is joined again.
+        compiled.base = {ChargeBase::Kind::item, item};
         return compiled;
     }
     if (tokens.size() >= 3 && percent_form) {
@@ -223,8 +225,7 @@ std::optional<Charge> ScriptCompiler::compile_charge(TextSpan charge) {
     return std::nullopt;
 }
 
-bool ScriptCompiler::compile_region(TextSpan region, std::vector<std::string>& regions,
-                                    std::bitset<region_count>& named) {
+bool ScriptCompiler::compile_region(TextSpan region, StatementList& list, std::bitset<region_count>& named) {
     tokens_of(region, tokens_);
     const std::vector<Token>& tokens = tokens_;
     for (const Token& token : tokens) {
@@ -242,7 +243,7 @@ bool ScriptCompiler::compile_region(TextSpan region, std::vector<std::string>& r
             return false;
         }
     } else {
-        found = find_region_by_name(join(tokens));
+        found = find_region_by_name(join());
         if (!found) {
             // An empty entry has no word to blame; the caller's record then stands alone.
             if (!tokens.empty()) record(message::unknown_name, tokens[0].offset);
@@ -256,8 +257,7 @@ bool ScriptCompiler::compile_region(TextSpan region, std::vector<std::string>& r
         return false;
     }
     named.set(row);
-    regions.emplace_back(found->name);
-    regions.emplace_back(found->code);
+    list.add_table_region(*found);
     return true;
 }
 

@@ -37,24 +37,25 @@ public:
 
 private:
     std::optional<StatementList> compile(std::string_view text, std::string_view keyword);
-    std::vector<TextSpan> divide_into_statements(std::string_view text);
-    std::optional<Statement> compile_statement(TextSpan statement, std::string_view keyword);
-    std::optional<Description> compile_description(TextSpan description, std::string_view keyword);
+    // Each of these adds what it compiled to `list`, or records the fault and returns false.
+    bool compile_statement(TextSpan statement, std::string_view keyword, StatementList& list);
+    bool compile_description(TextSpan description, std::string_view keyword, StatementList& list);
     std::optional<Charge> compile_charge(TextSpan charge);
     // `named`: the regions of this description so far.
-    bool compile_region(TextSpan region, std::vector<std::string>& regions, std::bitset<region_count>& named);
+    bool compile_region(TextSpan region, StatementList& list, std::bitset<region_count>& named);
     void record(int message, std::size_t position);
     // The tokens of a stretch, with offsets into the whole script, in `tokens` (emptied first).
     void tokens_of(TextSpan span, std::vector<Token>& tokens) const;
+    // The texts of tokens[first...] joined by one blank, in joined_.
+    std::string_view join(std::size_t first = 0);
 
     // Working records, cleared at the start of each compilation.
-    std::vector<std::size_t> token_position;  // the ":" offsets, then the statements' starts
     std::deque<TextFault> script_error;
     // The regions (by their row in the region table) that the descriptions already compiled
     // in this statement name, by full name or code: a set of 65 is a row of bits.
     std::bitset<region_count> previous_state_list;
-    // The names of the statements already compiled in this script: views of the names in the
-    // list being built, emptied before the list is handed out.
+    // The names of the statements already compiled in this script: views of the names kept by
+    // the list being built, emptied before the list is handed out.
     NameSet previously_defined;
 
     // Scratch kept between statements, so that compiling allocates little beyond the result.
@@ -63,6 +64,7 @@ private:
     std::vector<TextSpan> region_entries_;
     std::vector<Token> tokens_;
     std::string upper_statement_;  // the statement being compiled, upper case
+    std::string joined_;
 };
 
 }  // namespace orby

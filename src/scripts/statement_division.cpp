@@ -1,50 +1,56 @@
-// Dividing a script into statements: every ":" after the first starts a new statement at the
-// beginning of its line, so a statement may run over several lines that hold no ":".
-#include "scripts/script_compiler.h"
+// Dividing a script into statements, one at a time.
+#include "scripts/statement_division.h"
+
+#include "platform/base/message_numbers.h"
 
 namespace orby {
 
-std::vector<TextSpan> ScriptCompiler::divide_into_statements(std::string_view text) {
-    const std::vector<TextSpan> whole_text{{text, 0}};
-
-    // Each ":" is recorded with the start of its line (just after the nearest line feed before
-    // it), found in the same forward pass so that many ":" on one long line cost nothing extra.
-    token_position.clear();
-    bool first_colon = true;
-    std::size_t line_start = 0;
-    bool on_first_line = true;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            line_start = i + 1;
-            on_first_line = false;
-        } else if (text[i] == ':') {
-            if (first_colon) {
-                first_colon = false;
-                continue;
-            }
-            if (on_first_line) {
-                // A later statement cannot start on the line where the first one starts.
-                record(message::bad_format, 0);
-                return whole_text;
-            }
-            token_position.push_back(line_start);
+StatementDivider::StatementDivider(std::string_view text) : text_(text) {
+    const std::size_t first_colon = text.find(':');
+    if (first_colon == std::string_view::npos) {
+        fault_ = TextFault{message::no_colon, 0};
+        return;
+    }
+    const std::size_t first_line_feed = text.find('\n');
+    if (first_line_feed > first_colon) {
+        // The first ":" is on the script's first line: no later statement may start there.
+        const std::size_t second_colon = text.find(':', first_colon + 1);
+        if (second_colon != std::string_view::npos && second_colon < first_line_feed) {
+            fault_ = TextFault{message::bad_format, 0};
+            return;
         }
     }
-    if (first_colon) {
-        record(message::no_colon, 0);
-        return whole_text;
-    }
+    const std::size_t line_feed_before = text.rfind('\n', first_colon);
+    line_start_ = line_feed_before == std::string_view::npos ? 0 : line_feed_before + 1;
+    scan_ = first_colon + 1;
+}
 
-    // token_position now holds the split points in ascending order; equal ones give empty
-    // statements, which then report that they hold no ":".
-    std::vector<TextSpan> statements;
-    std::size_t start = 0;
-    for (std::size_t split : token_position) {
-        statements.push_back({text.substr(start, split - start), start});
-        start = split;
+std::optional<TextSpan> StatementDivider::next() {
+    if (finished_) return std::nullopt;
+    if (!fault_) {
+        for (; scan_ < text_.size(); ++scan_) {
+            if (text_[scan_] == '\n') {
+                line_start_ = scan_ + 1;
+            } else if (text_[scan_] == ':') {
+                ++scan_;
+                const TextSpan statement{text_.substr(start_, line_start_ - start_), start_};
+                start_ = line_start_;
+                return statement;
+            }
+        }
     }
-    statements.push_back({text.substr(start), start});
-    return statements;
+    finished_ = true;
+    return TextSpan{text_.substr(start_), start_};
+}
+
+SeparatorCounts count_separators(std::string_view text) {
+    SeparatorCounts counts;
+    for (char c : text) {
+        counts.colons += c == ':';
+        counts.semicolons += c == ';';
+        counts.commas += c == ',';
+    }
+    return counts;
 }
 
 }  // namespace orby

@@ -29,7 +29,7 @@ StatementList compiled(std::string_view text, bool tax) {
     ScriptCompiler compiler;
     auto statements = tax ? compiler.compile_tax_script(text) : compiler.compile_shipping_script(text);
     EXPECT_TRUE(statements) << text;
-    return statements.value_or(StatementList{});
+    return std::move(statements).value_or(StatementList{});
 }
 
 const std::string worked_tax =

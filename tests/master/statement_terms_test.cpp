@@ -13,7 +13,13 @@ TEST(StatementTerms, CompiledScriptsComeBackUnchanged) {
     const auto statements = compiler.compile_tax_script(
         "STATE TAX: 6 % ON PRODUCT IN NEW YORK, NJ; 7.25 % ON PRODUCT, $ 2 IN CA\nCOUNTY TAX: 1 % ON STATE TAX IN NY\nFEE: $ 1");
     ASSERT_TRUE(statements);
-    EXPECT_EQ(statement_list_from(statement_list_term(*statements)), statements);
+    std::optional<StatementList> read;
+    {
+        // The list read keeps its own texts: the term it came from is gone when it is compared.
+        const Term stored = statement_list_term(*statements);
+        read = statement_list_from(stored);
+    }
+    EXPECT_EQ(read, statements);
 }
 
 TEST(StatementTerms, TermsOfAnotherShapeAreNotStatementLists) {

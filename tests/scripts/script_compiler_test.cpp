@@ -23,15 +23,40 @@ std::optional<StatementList> compile(ScriptCompiler& compiler, Script script, st
 }
 
 Charge percent(double amount) { return {amount, ChargeKind::percent, {}}; }
-Charge percent_of(double amount, std::string item) {
-    return {amount, ChargeKind::percent, {ChargeBase::Kind::item, std::move(item)}};
+Charge percent_of(double amount, std::string_view item) {
+    return {amount, ChargeKind::percent, {ChargeBase::Kind::item, item}};
 }
 Charge dollars(double amount) { return {amount, ChargeKind::dollor, {}}; }
+
+// An expected statement list written out as nested lists; regions as the data file stores
+// them, full name then code.
+struct DescriptionLiteral {
+    std::vector<Charge> charges;
+    std::vector<std::string_view> regions;
+};
+struct StatementLiteral {
+    std::string_view name;
+    std::vector<DescriptionLiteral> descriptions;
+};
+
+StatementList list_of(const std::vector<StatementLiteral>& literals) {
+    StatementList list;
+    for (const auto& statement : literals) {
+        list.add_statement(statement.name);
+        for (const auto& description : statement.descriptions) {
+            list.add_description();
+            for (const Charge& charge : description.charges) list.add_charge(charge);
+            for (std::size_t i = 0; i + 1 < description.regions.size(); i += 2)
+                list.add_region({.code = description.regions[i + 1], .name = description.regions[i]});
+        }
+    }
+    return list;
+}
 
 struct GoodCase {
     Script script;
     std::string text;
-    StatementList statements;
+    std::vector<StatementLiteral> statements;
 };
 
 TEST(ScriptCompiler, ScriptsThatCompile) {
@@ -81,7 +106,7 @@ TEST(ScriptCompiler, ScriptsThatCompile) {
         ScriptCompiler compiler;
         auto statements = compile(compiler, c.script, c.text);
         ASSERT_TRUE(statements) << "script: " << c.text << " error " << compiler.take_script_error()->message;
-        EXPECT_EQ(*statements, c.statements) << "script: " << c.text;
+        EXPECT_EQ(*statements, list_of(c.statements)) << "script: " << c.text;
         EXPECT_FALSE(compiler.take_script_error()) << "script: " << c.text;
     }
 }

@@ -29,9 +29,9 @@ std::string shortest(double amount) {
 // The statement list written back in the script language, one description a line, each region
 // as its full name with its code.
 void print_listing(const orby::StatementList& statements, std::string_view keyword) {
-    for (const auto& statement : statements) {
-        std::string out = statement.name + ":\n";
-        for (const auto& description : statement.descriptions) {
+    for (const orby::Statement statement : statements) {
+        std::string out = std::string(statement.name) + ":\n";
+        for (const orby::Description description : statement.descriptions) {
             out += "   ";
             for (std::size_t i = 0; i < description.charges.size(); ++i) {
                 const auto& charge = description.charges[i];
@@ -40,12 +40,13 @@ void print_listing(const orby::StatementList& statements, std::string_view keywo
                     out += "$ " + shortest(charge.amount);
                 } else {
                     out += shortest(charge.amount) + " % ON ";
-                    out += charge.base.kind == orby::ChargeBase::Kind::item ? charge.base.item : "PRODUCT";
+                    out += charge.base.kind == orby::ChargeBase::Kind::item ? charge.base.item : std::string_view("PRODUCT");
                 }
             }
-            for (std::size_t i = 0; i + 1 < description.regions.size(); i += 2) {
+            for (std::size_t i = 0; i < description.regions.size(); ++i) {
+                const orby::Region& region = description.regions[i];
                 out += i == 0 ? " " + std::string(keyword) + " " : ", ";
-                out += description.regions[i] + " (" + description.regions[i + 1] + ")";
+                out += std::string(region.name) + " (" + std::string(region.code) + ")";
             }
             out += '\n';
         }

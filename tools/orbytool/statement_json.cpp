@@ -20,13 +20,17 @@ nlohmann::ordered_json charge_json(const orby::Charge& charge) {
 
 nlohmann::ordered_json statements_json(const orby::StatementList& statements) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& statement : statements) {
+    for (const orby::Statement statement : statements) {
         nlohmann::ordered_json descriptions = nlohmann::ordered_json::array();
-        for (const auto& description : statement.descriptions) {
+        for (const orby::Description description : statement.descriptions) {
             nlohmann::ordered_json charges = nlohmann::ordered_json::array();
             for (const auto& charge : description.charges) charges.push_back(charge_json(charge));
             nlohmann::ordered_json regions = nlohmann::ordered_json::array();
-            for (const auto& region : description.regions) regions.push_back(orby::cp437::to_utf8(region));
+            // Two strings a region, as the data file stores them: its full name, then its code.
+            for (const orby::Region& region : description.regions) {
+                regions.push_back(orby::cp437::to_utf8(region.name));
+                regions.push_back(orby::cp437::to_utf8(region.code));
+            }
             descriptions.push_back({{"charges", std::move(charges)}, {"regions", std::move(regions)}});
         }
         list.push_back({{"name", orby::cp437::to_utf8(statement.name)}, {"descriptions", std::move(descriptions)}});
