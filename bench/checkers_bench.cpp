@@ -6,27 +6,32 @@
 #include "scripts/script_compiler.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
+#include <time.h>
 
 namespace {
 
-// Best of several runs, in milliseconds: the least disturbed by the rest of the machine.
-double best_time_ms(const std::function<bool()>& work) {
-    double best = 1e300;
-    for (int run = 0; run < 7; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        if (!work()) {
-            std::fprintf(stderr, "the benchmark's own text failed to check\n");
-            std::exit(1);
-        }
-        std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-        best = std::min(best, spent.count());
+// The processor time this thread has used, in milliseconds. On a machine shared with other
+// work, a run of 100 ms is far more often interrupted than one of 10 ms; wall-clock time would
+// charge those interruptions to the larger text and show growth that is not the checker's.
+double thread_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// One run, in milliseconds of processor time.
+double run_time_ms(const std::function<bool()>& work) {
+    const double start = thread_cpu_ms();
+    if (!work()) {
+        std::fprintf(stderr, "the benchmark's own text failed to check\n");
+        std::exit(1);
     }
-    return best;
+    return thread_cpu_ms() - start;
 }
 
 std::string product_text(int items) {
@@ -59,17 +64,29 @@ std::string long_statement(int descriptions) {
     return text + "\n";
 }
 
+// The median of several runs of each size. The runs of the two sizes take turns, so that both
+// meet the same machine: a build starting on the other core halfway through would otherwise
+// slow only the size measured second. The median, not the best: on a shared machine a run of
+// 10 ms far more often finds a quiet moment than one of 100 ms, so the best of each would
+// charge the larger text for the luck of the smaller.
 void report(const char* what, int small, int large, const std::function<bool(int)>& check) {
-    double small_ms = best_time_ms([&] { return check(small); });
-    double large_ms = best_time_ms([&] { return check(large); });
-    std::printf("%-36s %6d: %9.3f ms  %6d: %9.3f ms  size x%.1f  time x%.2f\n", what, small, small_ms, large,
-                large_ms, static_cast<double>(large) / small, large_ms / small_ms);
+    constexpr int runs = 9;
+    std::vector<double> small_ms, large_ms;
+    for (int run = 0; run < runs; ++run) {
+        small_ms.push_back(run_time_ms([&] { return check(small); }));
+        large_ms.push_back(run_time_ms([&] { return check(large); }));
+    }
+    std::ranges::nth_element(small_ms, small_ms.begin() + runs / 2);
+    std::ranges::nth_element(large_ms, large_ms.begin() + runs / 2);
+    const double small_median = small_ms[runs / 2], large_median = large_ms[runs / 2];
+    std::printf("%-36s %6d: %9.3f ms  %6d: %9.3f ms  size x%.1f  time x%.2f\n", what, small, small_median, large,
+                large_median, static_cast<double>(large) / small, large_median / small_median);
 }
 
 }  // namespace
 
 int main() {
-    std::printf("Checker speed, best of 7 runs (linear growth: time ratio near size ratio)\n");
+    std::printf("Checker speed in processor time, median of 9 runs (linear growth: time ratio near size ratio)\n");
 
     std::string small_products = product_text(3276), large_products = product_text(32767);
     report("product text, items", 3276, 32767, [&](int items) {

@@ -85,6 +85,16 @@ constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> accented_upper = 
     {0xA4, 0xA5},  // n tilde
 }};
 
+// Every byte's upper case, built once: the script compiler upper-cases every character of a
+// script, and one table read costs less than searching the accented letters for each.
+constexpr std::array<std::uint8_t, 256> upper_case_table = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) table[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(byte);
+    for (int byte = 'a'; byte <= 'z'; ++byte) table[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(byte - 'a' + 'A');
+    for (auto [lower, upper] : accented_upper) table[lower] = upper;
+    return table;
+}();
+
 }  // namespace
 
 char32_t to_unicode(std::uint8_t byte) { return unicode_of[byte]; }
@@ -131,13 +141,7 @@ std::optional<std::string> from_utf8(std::string_view text) {
     return out;
 }
 
-std::uint8_t to_upper(std::uint8_t byte) {
-    if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a' + 'A');
-    for (auto [lower, upper] : accented_upper) {
-        if (byte == lower) return upper;
-    }
-    return byte;
-}
+std::uint8_t to_upper(std::uint8_t byte) { return upper_case_table[byte]; }
 
 std::string to_upper(std::string_view text) {
     std::string out(text);
