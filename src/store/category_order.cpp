@@ -134,7 +134,7 @@ CatalogStore::CategoryCopy CatalogStore::copy_master_category(const std::string&
         // Anything but a product record is refused (1311); a product record is written in the
         // form ORBY writes it.
         whole = databases_.copy_keyed_records(from, keys, master_category_tree(category), category, [](std::string_view stored) {
-            return product_record_bytes(product_record_from_bytes(stored));
+            return product_record_rewritten(stored);
         });
     });
     if (!written) return CategoryCopy::shown;

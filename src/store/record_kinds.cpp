@@ -2,6 +2,8 @@
 #include "store/record_kinds.h"
 
 #include "platform/base/cp437.h"
+#include "platform/base/message_numbers.h"
+#include "platform/base/platform_error.h"
 #include "platform/storage/record_encoding.h"
 
 namespace orby {
@@ -143,50 +145,108 @@ std::optional<ProductRecord> product_record_from(const Term& term) {
     return record;
 }
 
-ProductRecord product_record_from_bytes(std::string_view bytes) {
+namespace {
+
+// Reads a product record from its bytes and hands each field to `sink` as it comes (after
+// sink.fields(count)): one reading of the shape for every reader of stored product records.
+template <typename Sink>
+void read_product_record(std::string_view bytes, Sink& sink) {
     RecordReader reader(bytes);
     const auto r = reader.compound();
     if (r.alternative != product_alternative || r.fields != 1) RecordReader::bad("not a product record");
     const auto count = reader.list();
-    ProductRecord record;
-    record.fields.reserve(count);
+    sink.fields(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto field = reader.compound();
         if (field.fields != 2) RecordReader::bad("not a product field");
         const auto name = reader.compound();
         if (name.alternative > 6 || name.fields != 0) RecordReader::bad("not a field name");
-        Field& out = record.fields.emplace_back();
-        out.name = static_cast<FieldName>(name.alternative);
+        const auto field_name = static_cast<FieldName>(name.alternative);
         if (field.alternative == fs) {
-            out.value.emplace<std::string>(reader.string());
+            sink.text(field_name, reader.string());
         } else if (field.alternative == fi) {
             const auto value = reader.integer();
             if (value < INT16_MIN || value > INT16_MAX) RecordReader::bad("field value beyond 16 bits");
-            out.value = static_cast<std::int16_t>(value);
+            sink.integer(field_name, static_cast<std::int16_t>(value));
         } else if (field.alternative == fr) {
-            out.value = reader.real();
+            sink.real(field_name, reader.real());
         } else {
             RecordReader::bad("not a product field");
         }
     }
     reader.end();
-    return record;
+}
+
+struct RecordSink {
+    ProductRecord record;
+    void fields(std::size_t count) { record.fields.reserve(count); }
+    void text(FieldName name, std::string_view value) { add(name).value.emplace<std::string>(value); }
+    void integer(FieldName name, std::int16_t value) { add(name).value = value; }
+    void real(FieldName name, double value) { add(name).value = value; }
+    Field& add(FieldName name) {
+        Field& field = record.fields.emplace_back();
+        field.name = name;
+        return field;
+    }
+};
+
+// Writes each field as product_record_bytes does.
+struct BytesSink {
+    RecordWriter out;
+    // A text holding a NUL is refused only once the whole record has been read, so that a
+    // damaged record is reported as damaged whatever it holds.
+    bool holds_nul = false;
+    void fields(std::size_t count) {
+        out.compound(product_alternative, 1);
+        out.list(count);
+    }
+    void field(int alternative, FieldName name) {
+        out.compound(alternative, 2);
+        out.compound(static_cast<int>(name), 0);
+    }
+    void text(FieldName name, std::string_view value) {
+        holds_nul = holds_nul || value.find('\0') != std::string_view::npos;
+        if (holds_nul) return;
+        field(fs, name);
+        out.string(value);
+    }
+    void integer(FieldName name, std::int16_t value) {
+        field(fi, name);
+        out.integer(value);
+    }
+    void real(FieldName name, double value) {
+        field(fr, name);
+        out.real(value);
+    }
+    std::string take() {
+        if (holds_nul) throw PlatformError(message::nul_in_text, "a text holds a NUL character");
+        return out.take();
+    }
+};
+
+}  // namespace
+
+ProductRecord product_record_from_bytes(std::string_view bytes) {
+    RecordSink sink;
+    read_product_record(bytes, sink);
+    return std::move(sink.record);
 }
 
 std::string product_record_bytes(const ProductRecord& record) {
-    RecordWriter out;
-    out.compound(product_alternative, 1);
-    out.list(record.fields.size());
+    BytesSink sink;
+    sink.fields(record.fields.size());
     for (const auto& field : record.fields) {
-        const auto* text = std::get_if<std::string>(&field.value);
-        const auto* integer = std::get_if<std::int16_t>(&field.value);
-        out.compound(text != nullptr ? fs : integer != nullptr ? fi : fr, 2);
-        out.compound(static_cast<int>(field.name), 0);
-        if (text != nullptr) out.string(*text);
-        else if (integer != nullptr) out.integer(*integer);
-        else out.real(std::get<double>(field.value));
+        if (const auto* text = std::get_if<std::string>(&field.value)) sink.text(field.name, *text);
+        else if (const auto* integer = std::get_if<std::int16_t>(&field.value)) sink.integer(field.name, *integer);
+        else sink.real(field.name, std::get<double>(field.value));
     }
-    return out.take();
+    return sink.take();
+}
+
+std::string product_record_rewritten(std::string_view bytes) {
+    BytesSink sink;
+    read_product_record(bytes, sink);
+    return sink.take();
 }
 
 Term system_record_term(const std::string& key, const std::string& value) {

@@ -70,6 +70,9 @@ ProductRecord product_record_from_bytes(std::string_view bytes);
 
 // The stored bytes of the record: encode_record(product_record_term(record)) without the Term.
 std::string product_record_bytes(const ProductRecord& record);
+// product_record_bytes(product_record_from_bytes(bytes)) in one pass over the bytes, with the
+// same refusals: how each product is checked on its way into a master copy.
+std::string product_record_rewritten(std::string_view bytes);
 
 Term system_record_term(const std::string& key, const std::string& value);
 // The (key, value) of a system record term.

@@ -63,10 +63,23 @@ TEST(ProductRecordBytes, WrittenDirectlyAreTheBytesOfTheGeneralEncoder) {
                                              field(2, 4, Term(64)), field(3, 5, Term(-0.0)), field(1, 6, Term("b"))}))),
         product_record_from_bytes(padded),
     };
-    for (const auto& record : cases) EXPECT_EQ(product_record_bytes(record), encode_record(product_record_term(record)));
-    EXPECT_EQ(product_record_bytes(product_record_from_bytes(padded)), long_length);
-    // Texts are stored NUL-free, however the record was read.
+    for (const auto& record : cases) {
+        const std::string expected = encode_record(product_record_term(record));
+        EXPECT_EQ(product_record_bytes(record), expected);
+        EXPECT_EQ(product_record_rewritten(expected), expected);
+    }
+    EXPECT_EQ(product_record_rewritten(padded), long_length);
+}
+
+TEST(ProductRecordBytes, RewritingRefusesWhatTheGeneralPathRefuses) {
+    // Texts are stored NUL-free, however the record was read; a damaged record is damaged first.
+    std::string with_nul = encode_record(product_record_term(make_product_record("a#b", 1, "")));
+    with_nul[with_nul.find('#')] = '\0';
     EXPECT_EQ(error_of([] { product_record_bytes(make_product_record(std::string("a\0b", 3), 1, "")); }), message::nul_in_text);
+    EXPECT_EQ(error_of([&] { product_record_rewritten(with_nul); }), message::nul_in_text);
+    EXPECT_EQ(error_of([&] { product_record_rewritten(with_nul + "x"); }), message::bad_record);
+    EXPECT_EQ(error_of([] { product_record_rewritten(encode_record(system_record_term("Title", "Hardware"))); }),
+              message::bad_record);
 }
 
 TEST(ProductRecordBytes, DamagedOrForeignBodiesAreRefusedAsByTheGeneralDecoder) {
