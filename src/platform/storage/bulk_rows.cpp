@@ -12,7 +12,7 @@
 namespace orby::sqlite {
 namespace {
 
-enum Column { position_column, key_column, body_column, rows_column };
+enum Column { ordinal_column, number_column, key_column, body_column, rows_column };
 
 struct RowsCursor : sqlite3_vtab_cursor {
     const BulkRows* rows = nullptr;
@@ -20,7 +20,7 @@ struct RowsCursor : sqlite3_vtab_cursor {
 };
 
 int connect(sqlite3* connection, void*, int, const char* const*, sqlite3_vtab** table, char**) {
-    const int rc = sqlite3_declare_vtab(connection, "CREATE TABLE x(position INTEGER, key BLOB, body BLOB, rows HIDDEN)");
+    const int rc = sqlite3_declare_vtab(connection, "CREATE TABLE x(ordinal INTEGER, number INTEGER, key BLOB, body BLOB, rows HIDDEN)");
     if (rc != SQLITE_OK) return rc;
     // Only statements of ORBY's own: a database file's views and triggers cannot read it.
     sqlite3_vtab_config(connection, SQLITE_VTAB_DIRECTONLY);
@@ -43,8 +43,8 @@ int best_index(sqlite3_vtab*, sqlite3_index_info* info) {
         info->aConstraintUsage[i].omit = 1;
         info->idxNum = 1;
         info->estimatedCost = 1;
-        // Rows come in position order, so ORDER BY position costs nothing.
-        if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == position_column && !info->aOrderBy[0].desc)
+        // Rows come in list order, so ORDER BY ordinal costs nothing.
+        if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == ordinal_column && !info->aOrderBy[0].desc)
             info->orderByConsumed = 1;
         return SQLITE_OK;
     }
@@ -88,7 +88,8 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index) {
     const auto* cursor = static_cast<RowsCursor*>(base);
     const BulkRow& row = (*cursor->rows)[cursor->at];
     switch (index) {
-    case position_column: sqlite3_result_int64(context, static_cast<sqlite3_int64>(cursor->at)); break;
+    case ordinal_column: sqlite3_result_int64(context, static_cast<sqlite3_int64>(cursor->at)); break;
+    case number_column: sqlite3_result_int64(context, row.number); break;
     case key_column: blob_result(context, row.key); break;
     case body_column: blob_result(context, row.body); break;
     default: sqlite3_result_null(context); break;

@@ -15,9 +15,11 @@ struct sqlite3;
 
 namespace orby::sqlite {
 
-// One row: its position in the list (0, 1, ...), a tree key and a record's stored bytes. The
-// bytes are not copied: they must outlive the statement that reads them.
+// One row: a number of the caller's, a tree key and a record's stored bytes. The table adds
+// the row's place in the list (ordinal: 0, 1, ...). The bytes are not copied: they must
+// outlive the statement that reads them.
 struct BulkRow {
+    std::int64_t number = 0;
     std::string_view key;
     std::string_view body;
 };
@@ -26,7 +28,7 @@ using BulkRows = std::vector<BulkRow>;
 // The pointer type under which rows are bound (Query::bind_rows).
 inline constexpr const char* bulk_rows_type = "orby_bulk_rows";
 
-// Makes bulk_rows(rows) known to the connection: columns position, key and body.
+// Makes bulk_rows(rows) known to the connection: columns ordinal, number, key and body.
 void register_bulk_rows(sqlite3* connection);
 
 }  // namespace orby::sqlite

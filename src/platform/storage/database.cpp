@@ -362,7 +362,7 @@ bool DatabaseService::copy_keyed_records(int from_tree, const std::vector<std::s
     const auto& to = tree(to_tree);
     sqlite::BulkRows rows;
     rows.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) rows.push_back({cut(to, keys[i]), bodies[i]});
+    for (std::size_t i = 0; i < keys.size(); ++i) rows.push_back({static_cast<std::int64_t>(i), cut(to, keys[i]), bodies[i]});
     file_of(to_tree).append_keyed(chain, to.info.id, rows);
     return true;
 }

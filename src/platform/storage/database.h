@@ -172,8 +172,8 @@ public:
     // (encode_record's form) for the stored bytes read, so that a record of a known kind is
     // checked without a Term in between. False, with nothing written, when from_tree lacks one
     // of the keys. One pass over from_tree, then one statement for the chain and one for the
-    // tree, with the same references and entry order as appending and inserting one by one:
-    // how a whole category moves into a master copy.
+    // tree, giving the references and the tree order that appending and inserting one by one
+    // would give: how a whole category moves into a master copy.
     bool copy_keyed_records(int from_tree, const std::vector<std::string>& keys, int to_tree, std::string_view chain,
                             const std::function<std::string(std::string_view stored)>& convert);
 

@@ -5,6 +5,8 @@
 #include "platform/base/platform_error.h"
 #include "platform/storage/record_encoding.h"
 
+#include <algorithm>
+
 namespace orby {
 namespace {
 
@@ -198,16 +200,22 @@ void DatabaseFile::append_keyed(std::string_view chain, std::int64_t tree, const
     }
     // An explicit reference in an AUTOINCREMENT table moves its sequence on as well, so later
     // appends go on from the last of these.
-    connection_.query("INSERT INTO records(ref, chain, body) SELECT ?1 + position, ?2, body FROM bulk_rows(?3)")
+    connection_.query("INSERT INTO records(ref, chain, body) SELECT ?1 + ordinal, ?2, body FROM bulk_rows(?3)")
         .bind(1, first_ref)
         .bind(2, id)
         .bind_rows(3, rows)
         .run();
-    connection_.query("INSERT INTO entries(seq, tree, key, ref) SELECT ?1 + position, ?2, key, ?3 + position FROM bulk_rows(?4)")
+    // In key order (bytes, as SQLite compares blobs), equal keys in the order of rows: seq then
+    // keeps the order among equal keys that the tree promises.
+    sqlite::BulkRows entries;
+    entries.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) entries.push_back({static_cast<std::int64_t>(i), rows[i].key, {}});
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    connection_.query("INSERT INTO entries(seq, tree, key, ref) SELECT ?1 + ordinal, ?2, key, ?3 + number FROM bulk_rows(?4)")
         .bind(1, first_seq)
         .bind(2, tree)
         .bind(3, first_ref)
-        .bind_rows(4, rows)
+        .bind_rows(4, entries)
         .run();
 }
 

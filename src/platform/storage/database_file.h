@@ -62,8 +62,10 @@ public:
     // The same for a record already in its stored form (encode_record's bytes).
     RecordRef append_encoded(std::string_view chain, std::string_view body);
     // Appends the records of rows (stored bytes) to chain in their order and enters each under
-    // its key in tree: the references and entry numbers are exactly those that appending and
-    // inserting them one by one would give, but each table is written by one statement.
+    // its key in tree, each table written by one statement: the references are exactly those
+    // that appending one by one would give, and the tree's order the same (equal keys in the
+    // order of rows). The entries are numbered in key order, so that the table and its index
+    // both grow at their ends.
     void append_keyed(std::string_view chain, std::int64_t tree, const sqlite::BulkRows& rows);
     Term read(RecordRef ref);
     // Hands the stored bytes of the record the first entry of key in tree refers to, in place,
