@@ -399,15 +399,26 @@ const std::vector<Cell>& Screen::composition() const {
         RowSpan& span = uncomposed_[static_cast<std::size_t>(row)];
         if (span.empty()) continue;
         Cell* line = composed_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
-        std::fill(line + span.first, line + span.last + 1, Cell{});
+        // Windows are opaque: the highest one that covers the whole span hides everything
+        // below it, so painting starts there (an editor's row is copied once, not once per
+        // window under it). Without one, the span starts as the blank base screen.
+        auto covers_span = [&](const Window& window) {
+            const WindowSpec& s = window.spec;
+            return row >= s.row && row < s.row + s.height && s.column <= span.first && s.column + s.width > span.last;
+        };
+        std::size_t lowest = stack_.size();
+        while (lowest > 0 && !covers_span(*stack_[lowest - 1])) --lowest;
+        if (lowest > 0) --lowest;
+        else std::fill(line + span.first, line + span.last + 1, Cell{});
         // Bottom to top, each window painting its part of the span.
-        for (const auto& window : stack_) {
-            const WindowSpec& s = window->spec;
+        for (std::size_t index = lowest; index < stack_.size(); ++index) {
+            const Window& window = *stack_[index];
+            const WindowSpec& s = window.spec;
             if (row < s.row || row >= s.row + s.height) continue;
             const int first = std::max(span.first, s.column);
             const int last = std::min(span.last, s.column + s.width - 1);
             if (first > last) continue;
-            const Cell* source = window->cells.data() + static_cast<std::ptrdiff_t>(row - s.row) * s.width + (first - s.column);
+            const Cell* source = window.cells.data() + static_cast<std::ptrdiff_t>(row - s.row) * s.width + (first - s.column);
             std::copy(source, source + (last - first + 1), line + first);
         }
         RowSpan& shown = unpresented_[static_cast<std::size_t>(row)];

@@ -19,6 +19,7 @@
 #include <langinfo.h>
 #include <optional>
 #include <poll.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -186,7 +187,7 @@ struct Terminal::State {
     std::string attribute_code(Attribute attribute) const;
     void draw(const Screen& screen);
     void draw_notice(int rows, int columns);
-    void send(const std::string& bytes);
+    void send(std::string_view bytes);
     void handle_resize();
     std::string read_input();
 };
@@ -367,7 +368,7 @@ TerminalCodes Terminal::State::codes(int rows, int columns) const {
     return codes;
 }
 
-void Terminal::State::send(const std::string& bytes) {
+void Terminal::State::send(std::string_view bytes) {
     const int fd = ::fileno(out);
     const char* at = bytes.data();
     std::size_t left = bytes.size();

@@ -46,7 +46,7 @@ struct Painted {
     std::string next_frame() {
         writer.paint(screen.composition(), screen.presented_damage());
         screen.forget_presented_damage();
-        std::string bytes = writer.bytes();
+        std::string bytes(writer.bytes());
         writer.clear_bytes();
         return bytes;
     }
