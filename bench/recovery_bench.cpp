@@ -6,11 +6,12 @@
 #include "platform/storage/database.h"
 #include "platform/storage/file_services.h"
 #include "store/catalog_store.h"
+#include "store/headless_feedback.h"
+#include "support/temporary_folder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -18,15 +19,6 @@
 #include <vector>
 
 namespace {
-
-class QuietFeedback : public orby::StoreFeedback {
-public:
-    void error_window(int number) override { errors.push_back(number); }
-    void show_catalog_name(const std::string&) override {}
-    void show_wait(const std::string&) override {}
-    void hide_wait() override {}
-    std::vector<int> errors;
-};
 
 constexpr std::size_t page_size = 4096;
 constexpr int products = 5000;
@@ -39,7 +31,7 @@ struct Product {
 
 std::string make_catalog(const std::string& folder, std::vector<Product>& entered) {
     orby::DatabaseService databases;
-    QuietFeedback feedback;
+    orby::HeadlessFeedback feedback;
     orby::CatalogStore store(databases, feedback, folder);
     store.set_file_location(orby::Place::in_file);
     store.create_catalog("SHOP");
@@ -75,7 +67,7 @@ std::set<std::string> hit_products(const std::string& original, std::size_t page
 
 int kept_exactly(const std::string& folder, const std::vector<Product>& entered) {
     orby::DatabaseService databases;
-    QuietFeedback feedback;
+    orby::HeadlessFeedback feedback;
     orby::CatalogStore store(databases, feedback, folder);
     store.set_file_location(orby::Place::in_file);
     if (!store.open_catalog("SHOP")) return -1;
@@ -96,9 +88,8 @@ int kept_exactly(const std::string& folder, const std::vector<Product>& entered)
 }  // namespace
 
 int main() {
-    const std::string folder = (std::filesystem::temp_directory_path() / "orby-recovery-bench").string();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const orby::testing::TemporaryFolder temporary("orby-recovery-bench");
+    const std::string& folder = temporary.path();
     std::vector<Product> entered;
     const std::string original = make_catalog(folder, entered);
     const std::size_t pages = original.size() / page_size;
@@ -124,18 +115,17 @@ int main() {
                 bytes[(page - 1) * page_size + at] ^= static_cast<char>(1 + random() % 255);
                 offsets.insert(at);
             }
-            for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
-            orby::files::write_file(folder + "/SHOP.DBA", bytes);
+            temporary.hold_only("SHOP.DBA", bytes);
             const int readable = products - static_cast<int>(hit_products(original, page, offsets, entered).size());
 
             orby::DatabaseService databases;
-            QuietFeedback feedback;
+            orby::HeadlessFeedback feedback;
             orby::CatalogStore store(databases, feedback, folder);
             const auto start = std::chrono::steady_clock::now();
             const auto report = store.recover_catalog("SHOP");
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             const int kept = report ? kept_exactly(folder, entered) : 0;
-            if (!report && !feedback.errors.empty()) std::printf("error %d\n", feedback.errors[0]);
+            if (!report && !feedback.errors().empty()) std::printf("error %d\n", feedback.errors()[0]);
             std::printf("%6zu %-11s %9d %6d %12d %7.1f\n", page, whole ? "overwritten" : "100 flipped", readable, kept,
                         report ? report->products_unreadable : -1, ms);
             readable_sum += readable;
@@ -144,6 +134,5 @@ int main() {
     }
     std::printf("\nproducts kept exactly / products readable, over all damaged pages: %ld / %ld, ratio %.4f\n", kept_sum,
                 readable_sum, static_cast<double>(kept_sum) / static_cast<double>(readable_sum));
-    std::filesystem::remove_all(folder);
     return 0;
 }

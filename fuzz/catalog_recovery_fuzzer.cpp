@@ -8,24 +8,15 @@
 #include "platform/storage/page_salvage.h"
 #include "store/catalog_check.h"
 #include "store/catalog_store.h"
+#include "store/headless_feedback.h"
+#include "support/temporary_folder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-class QuietFeedback : public orby::StoreFeedback {
-public:
-    void error_window(int number) override { errors.push_back(number); }
-    void show_catalog_name(const std::string&) override {}
-    void show_wait(const std::string&) override {}
-    void hide_wait() override {}
-    std::vector<int> errors;
-};
 
 bool is_known_number(int number) {
     return (number >= 1301 && number <= 1327) || number == 1112 || number == 3037 || (number > 7000 && number < 7100);
@@ -34,27 +25,22 @@ bool is_known_number(int number) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orby-recovery-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
+    static const orby::testing::TemporaryFolder folder("orby-recovery-fuzz");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     orby::salvage_pages(bytes);
-    orby::files::write_file(folder + "/SHOP.DBA", bytes);
+    const std::string file = folder.hold_only("SHOP.DBA", bytes);
 
     orby::DatabaseService databases;
-    QuietFeedback feedback;
-    orby::CatalogStore store(databases, feedback, folder);
+    orby::HeadlessFeedback feedback;
+    orby::CatalogStore store(databases, feedback, folder.path());
     const auto report = store.recover_catalog("SHOP");
     if (!report) {
-        if (feedback.errors.size() != 1 || !is_known_number(feedback.errors[0])) std::abort();
-        if (orby::files::read_file(folder + "/SHOP.DBA") != bytes) std::abort();
+        if (feedback.errors().size() != 1 || !is_known_number(feedback.errors()[0])) std::abort();
+        if (orby::files::read_file(file) != bytes) std::abort();
         return 0;
     }
-    if (!feedback.errors.empty()) std::abort();
-    databases.open_database(orby::catalog_database, folder + "/SHOP.DBA", orby::Place::in_file);
+    if (!feedback.errors().empty()) std::abort();
+    databases.open_database(orby::catalog_database, file, orby::Place::in_file);
     if (orby::catalog_fault(databases, orby::catalog_database)) std::abort();
     int products = 0;
     for (const auto& chain : databases.chain_names(orby::catalog_database))

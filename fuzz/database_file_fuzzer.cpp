@@ -1,16 +1,14 @@
 // Fuzz target: any bytes as a catalog file. Opening either refuses the file with one of the
 // database's numbers or lets every chain and tree be read. (Recovery has a target of its own,
 // catalog_recovery_fuzzer.)
-#include "platform/storage/database.h"
 #include "platform/base/platform_error.h"
+#include "platform/storage/database.h"
+#include "support/temporary_folder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -31,14 +29,8 @@ void read_everything(orby::DatabaseService& databases, int selector) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orby-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
-    const std::string file = folder + "/FUZZ.DBA";
-    std::filesystem::remove(file + "-journal");
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    static const orby::testing::TemporaryFolder folder("orby-fuzz");
+    const std::string file = folder.hold_only("FUZZ.DBA", {reinterpret_cast<const char*>(data), size});
 
     orby::DatabaseService databases;
     try {

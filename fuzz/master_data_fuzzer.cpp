@@ -7,14 +7,12 @@
 #include "platform/base/platform_error.h"
 #include "platform/storage/database.h"
 #include "scripts/region_table.h"
+#include "support/temporary_folder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -23,14 +21,8 @@ bool is_refusal(int number) { return (number >= 4001 && number <= 4003) || numbe
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orby-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
-    const std::string file = folder + "/SHOP.DAT";
-    std::filesystem::remove(file + "-journal");
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    static const orby::testing::TemporaryFolder folder("orby-fuzz");
+    const std::string file = folder.hold_only("SHOP.DAT", {reinterpret_cast<const char*>(data), size});
 
     orby::DatabaseService databases;
     try {

@@ -4,6 +4,7 @@
 #include "support/temporary_folder.h"
 #include "tools/run_orbytool.h"
 #include "store/catalog_store.h"
+#include "store/headless_feedback.h"
 #include "store/record_kinds.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,6 @@
 #include <string>
 
 namespace {
-
-class SilentFeedback : public orby::StoreFeedback {
-public:
-    void error_window(int message_number) override { errors.push_back(message_number); }
-    void show_catalog_name(const std::string&) override {}
-    void show_wait(const std::string&) override {}
-    void hide_wait() override {}
-    std::vector<int> errors;
-};
 
 class OrbytoolImport : public ::testing::Test {
 protected:
@@ -38,7 +30,7 @@ protected:
     // The (line, price, desc) of every product of category, in record number order.
     std::vector<orby::ProductRecord> products(const std::string& catalog, const std::string& category) {
         orby::DatabaseService databases;
-        SilentFeedback feedback;
+        orby::HeadlessFeedback feedback;
         orby::CatalogStore store(databases, feedback, folder.path());
         std::vector<orby::ProductRecord> found;
         if (!store.open_catalog(catalog)) return found;
