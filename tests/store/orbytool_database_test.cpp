@@ -102,6 +102,19 @@ TEST_F(Orbytool, CheckAndRecoverADamagedCatalog) {
     EXPECT_EQ(run("recover " + quoted("TEXT")).status, 1);
 }
 
+TEST_F(Orbytool, RecoverTakesTheCatalogWithOrWithoutItsExtensionAndFolder) {
+    make_shop();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"SHOP", "SHOP.DBA"}, {"SHOP.DBA", "SHOP.DBA"}, {quoted("SHOP"), path("SHOP.DBA")}, {quoted("SHOP.DBA"), path("SHOP.DBA")}};
+    for (const auto& [argument, file] : cases) {
+        const auto recovered = run("recover " + argument);
+        EXPECT_EQ(recovered.status, 0) << argument << ": " << recovered.err;
+        EXPECT_EQ(recovered.out.rfind(file + ": ", 0), 0u) << argument << ": " << recovered.out;
+    }
+    ASSERT_TRUE(store.open_catalog("SHOP"));
+    expect_invariants("Tools");
+}
+
 TEST_F(Orbytool, WrongUsageIsExitTwoAndEverySubcommandHasHelp) {
     EXPECT_EQ(run("dump").status, 2);
     EXPECT_EQ(run("check a b").status, 2);

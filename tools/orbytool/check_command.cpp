@@ -8,7 +8,6 @@
 #include "platform/base/message_numbers.h"
 #include "platform/storage/database.h"
 #include "store/catalog_check.h"
-#include "platform/base/platform_error.h"
 
 #include <iostream>
 #include <memory>
@@ -25,7 +24,7 @@ bool is_catalog_file(const std::string& file) {
 
 int run_check(const std::string& file) {
     orby::DatabaseService databases;
-    try {
+    return run_reporting_errors(file, [&] {
         databases.open_database(1, file, orby::Place::in_file);
         // A catalog must keep ORBY's own invariants too, which ORBY checks when it opens one.
         if (is_catalog_file(file)) {
@@ -36,12 +35,9 @@ int run_check(const std::string& file) {
             }
         }
         databases.close_database(1);
-    } catch (const orby::PlatformError& error) {
-        report_database_error(file, error.number());
-        return exit_error;
-    }
-    std::cout << file << ": sound\n";
-    return exit_ok;
+        std::cout << file << ": sound\n";
+        return exit_ok;
+    });
 }
 
 }  // namespace

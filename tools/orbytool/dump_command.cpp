@@ -12,7 +12,6 @@
 #include "master/statement_terms.h"
 #include "platform/base/cp437.h"
 #include "platform/storage/database.h"
-#include "platform/base/platform_error.h"
 #include "store/record_kinds.h"
 
 #include <nlohmann/json.hpp>
@@ -320,19 +319,15 @@ int run_dump(const DumpOptions& options) {
     orby::DatabaseService databases;
     constexpr int selector = 1;
     const auto file_kind = kind_of_file(options.file);
-    try {
+    return run_reporting_errors(options.file, [&] {
         databases.open_database(selector, options.file, orby::Place::in_file);
         if (options.json)
             dump_json(databases, selector, file_kind);
         else
             dump_text(databases, selector, file_kind);
         databases.close_database(selector);
-    } catch (const orby::PlatformError& error) {
-        std::cout.flush();
-        report_database_error(options.file, error.number());
-        return exit_error;
-    }
-    return exit_ok;
+        return exit_ok;
+    });
 }
 
 }  // namespace

@@ -1,15 +1,13 @@
 // orbytool import: adds the products of a product text (a price list exported from elsewhere,
 // say) to a category of a catalog, all of them or none.
-#include "check_report.h"
+#include "catalog_session.h"
 #include "checker_output.h"
 #include "command.h"
 
 #include "content/format/product_lines.h"
 #include "platform/base/cp437.h"
-#include "platform/storage/database.h"
 #include "platform/storage/file_services.h"
 #include "platform/base/platform_error.h"
-#include "store/catalog_store.h"
 #include "store/category_list.h"
 #include "store/record_kinds.h"
 
@@ -25,19 +23,6 @@ struct ImportOptions {
     std::string catalog;   // a path without extension, as ORBY names catalogs
     std::string category;  // as typed, UTF-8
     std::string file;      // empty for standard input
-};
-
-// The store's errors become diagnostics on the catalog file; there is no screen to show them.
-class ImportFeedback : public orby::StoreFeedback {
-public:
-    explicit ImportFeedback(std::string file) : file_(std::move(file)) {}
-    void error_window(int message_number) override { report_database_error(file_, message_number); }
-    void show_catalog_name(const std::string&) override {}
-    void show_wait(const std::string&) override {}
-    void hide_wait() override {}
-
-private:
-    std::string file_;
 };
 
 // Read as ORBY's category menus read the list, so that a typed line ending in a carriage return
@@ -94,42 +79,37 @@ int run_import(const ImportOptions& options) {
         return exit_error;
     }
 
-    std::string folder;
-    std::string name = options.catalog;
-    if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) {
-        folder = name.substr(0, slash == 0 ? 1 : slash);
-        name = name.substr(slash + 1);
-    }
-    const std::string file = (folder.empty() ? "" : folder + "/") + name + ".DBA";
-
-    orby::DatabaseService databases;
-    ImportFeedback feedback(file);
-    orby::CatalogStore store(databases, feedback, folder);
+    CatalogSession session(catalog_path(options.catalog));
+    const std::string& file = session.catalog.file;
+    const std::string& name = session.catalog.name;
+    orby::CatalogStore& store = session.store;
     const bool existed = orby::files::file_exists(file);
     bool added = false;
     // A catalog made only for this import goes again with it, unless the products are in.
     auto abandon = [&] {
         store.close_catalog();
         if (!existed && !added) store.delete_catalog(name);
-        return exit_error;
     };
-    try {
-        if (!(existed ? store.open_catalog(name) : store.create_catalog(name))) return exit_error;
-        added = add_all(databases, store, *category, *products);
-        if (!added) return abandon();
-        auto categories = store.get_system_value("Categories");
-        store.close_catalog();
-        std::cout << file << ": " << products->size() << (products->size() == 1 ? " product" : " products")
-                  << " added to " << options.category << '\n';
-        if (!categories || !lists_category(*categories, *category)) {
-            std::cerr << file << ": note: " << options.category
-                      << " is not in the catalog's category list; ORBY shows its products once it is\n";
-        }
-    } catch (const orby::PlatformError& error) {
-        report_database_error(file, error.number());
-        return abandon();
-    }
-    return exit_ok;
+    return run_reporting_errors(
+        file,
+        [&] {
+            if (!(existed ? store.open_catalog(name) : store.create_catalog(name))) return exit_error;
+            added = add_all(session.databases, store, *category, *products);
+            if (!added) {
+                abandon();
+                return exit_error;
+            }
+            auto categories = store.get_system_value("Categories");
+            store.close_catalog();
+            std::cout << file << ": " << products->size() << (products->size() == 1 ? " product" : " products")
+                      << " added to " << options.category << '\n';
+            if (!categories || !lists_category(*categories, *category)) {
+                std::cerr << file << ": note: " << options.category
+                          << " is not in the catalog's category list; ORBY shows its products once it is\n";
+            }
+            return exit_ok;
+        },
+        abandon);
 }
 
 }  // namespace

@@ -1,18 +1,14 @@
 // orbytool master: writes the master copy of a catalog into a folder, with the checks and
 // messages of the Master menu, so that a catalog kept as text files can be published from a
 // script.
-#include "catalog_path.h"
-#include "check_report.h"
+#include "catalog_session.h"
 #include "checker_output.h"
 #include "command.h"
 
 #include "master/master_copy.h"
 #include "platform/base/message_numbers.h"
-#include "platform/base/platform_error.h"
-#include "platform/storage/database.h"
 #include "platform/storage/file_services.h"
 #include "scripts/script_compiler.h"
-#include "store/catalog_store.h"
 
 #include <iostream>
 #include <memory>
@@ -23,24 +19,6 @@ namespace {
 struct MasterOptions {
     std::string catalog;
     std::string folder;
-};
-
-// The master copy's messages become diagnostics on the catalog file.
-class MasterFeedback : public orby::StoreFeedback {
-public:
-    explicit MasterFeedback(std::string file) : file_(std::move(file)) {}
-    void error_window(int message_number) override {
-        report_database_error(file_, message_number);
-        shown.push_back(message_number);
-    }
-    void show_catalog_name(const std::string&) override {}
-    void show_wait(const std::string&) override {}
-    void hide_wait() override {}
-
-    std::vector<int> shown;
-
-private:
-    std::string file_;
 };
 
 // After "Tax script error" or "Shipping script error", where the script's first fault lies,
@@ -57,27 +35,24 @@ void point_at_script_fault(orby::CatalogStore& store, const std::string& file, i
 }
 
 int run_master(const MasterOptions& options) {
-    const CatalogPath catalog = catalog_path(options.catalog);
-    orby::DatabaseService databases;
-    MasterFeedback feedback(catalog.file);
-    orby::CatalogStore store(databases, feedback, catalog.folder);
-    try {
+    CatalogSession session(catalog_path(options.catalog));
+    const CatalogPath& catalog = session.catalog;
+    orby::CatalogStore& store = session.store;
+    // The master copy's messages, each already a diagnostic on the catalog file.
+    const auto& shown = session.feedback.errors();
+    return run_reporting_errors(catalog.file, [&] {
         if (!store.open_catalog(catalog.name)) return exit_error;
-        orby::MasterCopy copy(databases, store, feedback,
+        orby::MasterCopy copy(session.databases, store, session.feedback,
                               orby::files::program_directory() + "/" + orby::catalog_program_name);
         const bool written = copy.master_copy(options.folder);
-        if (!written && !feedback.shown.empty() &&
-            (feedback.shown.back() == orby::message::tax_script_error ||
-             feedback.shown.back() == orby::message::shipping_script_error))
-            point_at_script_fault(store, catalog.file, feedback.shown.back());
+        if (!written && !shown.empty() &&
+            (shown.back() == orby::message::tax_script_error || shown.back() == orby::message::shipping_script_error))
+            point_at_script_fault(store, catalog.file, shown.back());
         store.close_catalog();
         if (!written) return exit_error;
-    } catch (const orby::PlatformError& error) {
-        report_database_error(catalog.file, error.number());
-        return exit_error;
-    }
-    std::cout << options.folder << ": " << catalog.name << ".DAT and " << catalog.name << ".EXE written\n";
-    return exit_ok;
+        std::cout << options.folder << ": " << catalog.name << ".DAT and " << catalog.name << ".EXE written\n";
+        return exit_ok;
+    });
 }
 
 }  // namespace

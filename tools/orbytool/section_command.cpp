@@ -1,18 +1,15 @@
 // orbytool section: prints one section of a catalog, or stores a text file as that section,
 // checked as the section editor checks it, so that a merchant can keep the catalog's texts
 // under version control.
-#include "catalog_path.h"
-#include "check_report.h"
+#include "catalog_session.h"
 #include "checker_output.h"
 #include "command.h"
 
 #include "platform/base/cp437.h"
 #include "platform/base/message_numbers.h"
 #include "platform/base/platform_error.h"
-#include "platform/storage/database.h"
 #include "platform/storage/file_services.h"
 #include "scripts/script_compiler.h"
-#include "store/catalog_store.h"
 #include "store/category_list.h"
 #include "store/record_kinds.h"
 
@@ -31,18 +28,6 @@ struct SectionOptions {
     std::string name;
     std::string file;  // empty: print the section
     bool store = false;
-};
-
-class SectionFeedback : public orby::StoreFeedback {
-public:
-    explicit SectionFeedback(std::string file) : file_(std::move(file)) {}
-    void error_window(int message_number) override { report_database_error(file_, message_number); }
-    void show_catalog_name(const std::string&) override {}
-    void show_wait(const std::string&) override {}
-    void hide_wait() override {}
-
-private:
-    std::string file_;
 };
 
 // The checks the section editor makes before it stores: a script must compile, a category list
@@ -117,16 +102,11 @@ int store_section(orby::DatabaseService& databases, orby::CatalogStore& store, c
 }
 
 int run_section(const SectionOptions& options) {
-    const CatalogPath catalog = catalog_path(options.catalog);
-    orby::DatabaseService databases;
-    SectionFeedback feedback(catalog.file);
-    orby::CatalogStore store(databases, feedback, catalog.folder);
-    try {
-        return options.store ? store_section(databases, store, catalog, options) : print_section(store, catalog, options);
-    } catch (const orby::PlatformError& error) {
-        report_database_error(catalog.file, error.number());
-        return exit_error;
-    }
+    CatalogSession session(catalog_path(options.catalog));
+    return run_reporting_errors(session.catalog.file, [&] {
+        return options.store ? store_section(session.databases, session.store, session.catalog, options)
+                             : print_section(session.store, session.catalog, options);
+    });
 }
 
 }  // namespace
