@@ -147,12 +147,28 @@ bool CatalogStore::create_catalog(const std::string& name) {
     return true;
 }
 
+// A damaged original that a recovery kept says what it is rather than offering RECOVER, which
+// would only keep it once more as NAME-damaged-damaged.
+void CatalogStore::naming_kept_copies(const std::string& name, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const PlatformError& error) {
+        if (error.number() == message::marked_invalid && is_kept_damaged_copy_name(name))
+            throw PlatformError(message::kept_damaged_copy, error.what());
+        throw;
+    }
+}
+
 bool CatalogStore::open_catalog(const std::string& name) {
     close_quietly();
     forget_catalog_rows();
     file_active = name;
     bool sealed = false;
-    if (!guarded([&] { sealed = databases_.open_database_sealed(catalog_database, catalog_path(name), file_location_place()); })) {
+    if (!guarded([&] {
+            naming_kept_copies(name, [&] {
+                sealed = databases_.open_database_sealed(catalog_database, catalog_path(name), file_location_place());
+            });
+        })) {
         fail_open_or_create();
         return false;
     }
@@ -161,8 +177,10 @@ bool CatalogStore::open_catalog(const std::string& name) {
     // the merchant's work. A file that is byte for byte as ORBY last closed it, sound, was
     // checked then and skips both checks; closing it sound seals it again.
     const bool sound = guarded([&] {
-        if (!sealed)
-            if (auto fault = catalog_fault(databases_, catalog_database)) throw PlatformError(message::marked_invalid, *fault);
+        naming_kept_copies(name, [&] {
+            if (!sealed)
+                if (auto fault = catalog_fault(databases_, catalog_database)) throw PlatformError(message::marked_invalid, *fault);
+        });
         databases_.seal_when_closed(catalog_database);
     });
     if (!sound) {

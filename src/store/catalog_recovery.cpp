@@ -7,6 +7,7 @@
 #include "platform/storage/file_services.h"
 #include "platform/storage/page_salvage.h"
 #include "platform/storage/record_encoding.h"
+#include "store/names.h"
 
 #include <algorithm>
 #include <map>
@@ -306,13 +307,19 @@ std::string CatalogStore::folder_path(const std::string& file) const {
 }
 
 std::string CatalogStore::damaged_name_for(const std::string& name) const {
-    std::string candidate = name + "-damaged";
-    for (int n = 2; files::file_exists(catalog_path(candidate)); ++n) candidate = name + "-damaged" + std::to_string(n);
+    std::string candidate = kept_damaged_copy_name(name);
+    for (int n = 2; files::file_exists(catalog_path(candidate)); ++n) candidate = kept_damaged_copy_name(name, n);
     return candidate;
 }
 
 std::optional<RecoveryReport> CatalogStore::recover_catalog(const std::string& name) {
     if (refuse_name(name)) return std::nullopt;
+    // The original a recovery kept is evidence, not a catalog: recovering it again would only
+    // give what its catalog holds already, beside a NAME-damaged-damaged copy.
+    if (is_kept_damaged_copy_name(name)) {
+        feedback_.error_window(message::kept_damaged_copy);
+        return std::nullopt;
+    }
     tidy_folder();
     const std::string path = catalog_path(name);
     const std::string temporary = folder_path(recovery_file);

@@ -135,6 +135,9 @@ private:
     void tidy_folder();
     // Runs a step; a PlatformError undoes the pending action, is shown, and gives false.
     bool guarded(const std::function<void()>& step);
+    // Runs a step of opening catalog name; "marked invalid" of a kept damaged original
+    // becomes 3038, which offers no recovery.
+    static void naming_kept_copies(const std::string& name, const std::function<void()>& step);
     void forget_catalog_rows();
     void close_quietly();
     std::string folder_path(const std::string& file) const;

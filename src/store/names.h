@@ -5,6 +5,7 @@
 // typed.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace orby {
@@ -14,5 +15,13 @@ bool is_usable_catalog_name(std::string_view name);
 
 // Not empty and no control characters (a line break would split it in the Categories list).
 bool is_usable_category_name(std::string_view name);
+
+// The name under which a recovery keeps the damaged original of catalog `name`: the first
+// kept copy is NAME-damaged, later ones NAME-damaged2, NAME-damaged3, ... (copy >= 2).
+std::string kept_damaged_copy_name(std::string_view name, int copy = 1);
+
+// True for a name of that form (NAME not empty). Such a name is longer than the File menu lets
+// the merchant type, so a catalog of the merchant's own never bears it.
+bool is_kept_damaged_copy_name(std::string_view name);
 
 }  // namespace orby

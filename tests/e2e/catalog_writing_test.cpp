@@ -237,8 +237,9 @@ TEST_F(CatalogWritingTest, OpenCloseCopyAndDeleteKeepTheListsTrue) {
     EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
 }
 
-// RECOVER in ORBY: a damaged catalog comes back with a report of what was kept; one from which
-// nothing can be saved says so once, with OK only, and never offers RECOVER again.
+// RECOVER in ORBY: a damaged catalog comes back with a report of what was kept; the damaged
+// original it keeps, and a catalog from which nothing can be saved, say so once, with OK only,
+// and never offer RECOVER again.
 TEST_F(CatalogWritingTest, RecoverReportsWhatItKeptAndNeverAsksTwice) {
     {
         DatabaseService other;
@@ -267,6 +268,15 @@ TEST_F(CatalogWritingTest, RecoverReportsWhatItKeptAndNeverAsksTwice) {
     orby.type("Enter");
     EXPECT_TRUE(std::filesystem::exists(orby.dir() / "SHOP-damaged.DBA"));
     EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+
+    // The kept original says what it is, with OK only: no SHOP-damaged-damaged is made.
+    orby.type("Enter");  // SHOP-damaged
+    EXPECT_TRUE(error_shows("This is the damaged original that a recovery kept.")) << error_text();
+    EXPECT_EQ(error_text().find("RECOVER"), std::string::npos) << error_text();
+    orby.type("Enter");  // OK
+    EXPECT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
+    EXPECT_FALSE(std::filesystem::exists(orby.dir() / "SHOP-damaged-damaged.DBA"));
+    EXPECT_EQ(orby.app().menus().long_menu_count("oPen"), 3);
 
     orby.type("Down Down Enter");  // SHOP-damaged, SHOP, TINY: TINY
     EXPECT_TRUE(error_shows("Database marked as invalid.")) << error_text();

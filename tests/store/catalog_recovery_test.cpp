@@ -6,6 +6,7 @@
 
 #include "platform/base/message_numbers.h"
 #include "platform/storage/file_services.h"
+#include "store/names.h"
 
 #include <filesystem>
 #include <random>
@@ -198,6 +199,51 @@ TEST_F(Recovery, ASecondRecoveryKeepsTheFirstDamagedFileToo) {
     EXPECT_EQ(again->damaged_copy, "SHOP-damaged2");
     EXPECT_TRUE(files::file_exists(path("SHOP-damaged.DBA")));
     EXPECT_EQ(store.catalog_names(), "SHOP-damaged\nSHOP-damaged2\nSHOP\n");
+}
+
+// The damaged original a recovery kept is listed with the catalogs, so that it can be copied or
+// deleted; opening or recovering it says what it is instead of offering RECOVER, which would
+// only keep it once more as SHOP-damaged-damaged. A sound catalog of such a name still opens.
+TEST_F(Recovery, TheKeptDamagedOriginalIsNeverRecoveredAgain) {
+    make_shop(30);
+    damage(3, true, 1);
+    ASSERT_TRUE(store.recover_catalog("SHOP")) << ::testing::PrintToString(feedback.errors);
+    files::write_file(path("SHOP.DBA"), original.substr(0, original.size() / 2));
+    ASSERT_TRUE(store.recover_catalog("SHOP")) << ::testing::PrintToString(feedback.errors);
+
+    for (const char* kept : {"SHOP-damaged", "SHOP-damaged2"}) {
+        SCOPED_TRACE(kept);
+        const std::string bytes = files::read_file(path(std::string(kept) + ".DBA"));
+        EXPECT_FALSE(store.open_catalog(kept));
+        EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::kept_damaged_copy});
+        EXPECT_FALSE(store.active_catalog());
+        EXPECT_FALSE(store.recover_catalog(kept));
+        EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::kept_damaged_copy});
+        EXPECT_TRUE(files::read_file(path(std::string(kept) + ".DBA")) == bytes);
+    }
+    EXPECT_EQ(store.catalog_names(), "SHOP-damaged\nSHOP-damaged2\nSHOP\n");
+    const auto refused = testing::run_orbytool(folder.path(), "recover SHOP-damaged");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("error 3038"), std::string::npos) << refused.err;
+    EXPECT_EQ(store.catalog_names(), "SHOP-damaged\nSHOP-damaged2\nSHOP\n");
+
+    // A sound file that merely bears such a name (the merchant copied one on the host) opens.
+    std::filesystem::copy_file(path("SHOP.DBA"), path("OLD-damaged.DBA"));
+    EXPECT_TRUE(store.open_catalog("OLD-damaged")) << ::testing::PrintToString(feedback.take_errors());
+    store.close_catalog();
+}
+
+TEST(KeptDamagedCopyNames, AreThoseARecoveryGives) {
+    EXPECT_EQ(kept_damaged_copy_name("SHOP"), "SHOP-damaged");
+    EXPECT_EQ(kept_damaged_copy_name("SHOP", 3), "SHOP-damaged3");
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"SHOP-damaged", true},   {"SHOP-damaged2", true},  {"SHOP-damaged17", true},
+        {"SHOP-damaged-damaged", true},                      {"-damaged", false},
+        {"SHOP-damaged1", false}, {"SHOP-damaged02", false}, {"SHOP", false},
+        {"damaged", false},       {"SHOPdamaged", false},    {"SHOP-damage", false},
+        {"12345", false},         {"", false},
+    };
+    for (const auto& [name, kept] : cases) EXPECT_EQ(is_kept_damaged_copy_name(name), kept) << name;
 }
 
 // Catalogs that SQLite finds sound but that break ORBY's own invariants: opening refuses them

@@ -1,4 +1,4 @@
-// Every message number ORBY knows, in one place: its own checks (3001 to 3033), the catalog
+// Every message number ORBY knows, in one place: its own checks (3001 to 3038), the catalog
 // program's (4001 to 4004), the record database (1301 to 1327), the screen, keyboard and
 // editor services (2001 to 2201), the file services (7000 + the host's error, 1112, 10). The message table gives the wording of those
 // the merchant may meet; any other shows as "Error No : NNNN".
@@ -82,6 +82,7 @@ inline constexpr int unusable_name = 3034;           // a catalog or category na
 inline constexpr int nul_in_text = 3035;             // a text holding a NUL character
 inline constexpr int catalog_recovered = 3036;       // the report of a recovery (%1 kept, %2 lost, %3 kept as)
 inline constexpr int nothing_recovered = 3037;       // a recovery that found nothing to keep
+inline constexpr int kept_damaged_copy = 3038;       // opening or recovering the original a recovery kept
 
 // The catalog program that customers run.
 inline constexpr int data_file_missing = 4001;   // "The catalog's data file is missing."

@@ -67,6 +67,7 @@ constexpr Message messages[] = {
     {3035, "A text may not hold a NUL character."},
     {3036, "Catalog recovered: %1 products kept, %2 could not be read. The damaged file is kept as %3."},
     {3037, "Nothing could be saved from this catalog."},
+    {3038, "This is the damaged original that a recovery kept. It cannot be opened or recovered again."},
     // The catalog program's own, for the customer reading a master copy.
     {4001, "The catalog's data file is missing."},
     {4002, "This is not a catalog's data file."},
