@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace orby {
 namespace {
@@ -60,6 +61,8 @@ struct MasterCopy::Paths {
     std::string program;
     std::string data_work;
     std::string program_work;
+    // The Directory target's folder when this copy made it: an abort removes it again.
+    std::optional<std::string> made_folder;
 };
 
 std::string master_directory_prefix(std::string_view target) {
@@ -80,15 +83,16 @@ bool MasterCopy::master_copy(std::string_view target) {
     feedback_.show_wait(wait_context);
     const bool drive = target == drive_a_target || target == drive_b_target;
     const std::string prefix = master_directory_prefix(target);
+    Paths paths{prefix + *name + ".DAT", prefix + *name + ".EXE", prefix + *name + ".DAT" + work_suffix,
+                prefix + *name + ".EXE" + work_suffix, std::nullopt};
     if (!drive) {
         try {
             files::make_directory(target);
+            paths.made_folder = std::string(target);
         } catch (const PlatformError&) {
             // It exists already, or its parent is missing: creating the data file tells which.
         }
     }
-    const Paths paths{prefix + *name + ".DAT", prefix + *name + ".EXE", prefix + *name + ".DAT" + work_suffix,
-                      prefix + *name + ".EXE" + work_suffix};
     // Left by a master copy that was killed: ours to replace.
     remove_work_files(paths);
 
@@ -210,6 +214,13 @@ bool MasterCopy::abandon(const Paths& paths, int message) {
     }
     store_.close_master_data();
     remove_work_files(paths);
+    if (paths.made_folder) {
+        try {
+            files::remove_empty_directory(*paths.made_folder);
+        } catch (const PlatformError&) {
+            // Something else was put there meanwhile: the folder is no longer only ours.
+        }
+    }
     if (message != shown_by_store) feedback_.error_window(message);
     return false;
 }

@@ -5,7 +5,8 @@
 // The target folder only ever holds a whole master copy: both files are written under
 // temporary names beside the old ones (NAME.DAT.$$$, NAME.EXE.$$$) and renamed over them only
 // when both are complete. A copy that aborts, for a missing section, a faulty script, a store
-// error or a full disk, leaves the folder exactly as it was, without a temporary file.
+// error or a full disk, leaves the folder exactly as it was, without a temporary file; a folder
+// that the copy made for a Directory target is removed again (when it is still empty).
 //
 // Every failure is shown through StoreFeedback::error_window before master_copy returns false:
 // ORBY's own checks (3024 to 3029, 3033) by the master copy, database and file errors by the
@@ -54,7 +55,8 @@ private:
     bool install(const Paths& paths);
     void remove_work_files(const Paths& paths);
     // Ends an abort: hides the wait message, closes the data file without keeping what it
-    // holds, removes the temporary files and then shows message (-1: shown already).
+    // holds, removes the temporary files and the folder the copy made, then shows message (-1:
+    // shown already).
     bool abandon(const Paths& paths, int message);
 
     DatabaseService& databases_;

@@ -4,6 +4,7 @@
 
 #include "platform/base/message_numbers.h"
 
+#include <functional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -64,6 +65,36 @@ TEST_F(MasterFaults, AnAbortIntoAnEmptyFolderLeavesItEmpty) {
     EXPECT_FALSE(copier.master_copy(target_folder()));
     EXPECT_EQ(feedback.take_errors(), std::vector<int>{message::no_news});
     EXPECT_TRUE(target_files().empty());
+}
+
+// A folder the copy made for a Directory target goes again when the copy aborts, so the abort
+// leaves the disk as it was; a folder that was there before stays, even empty.
+TEST_F(MasterFaults, AnAbortRemovesTheFolderItMadeAndNoOther) {
+    auto without_news = complete_sections();
+    without_news.erase("News");
+    struct Case {
+        const char* what;
+        std::function<void()> breaking;
+        int shown;
+    };
+    const std::vector<Case> cases = {
+        {"a missing section", [&] { write_catalog(without_news); }, message::no_news},
+        {"a missing catalog program", [&] { std::filesystem::remove(folder / "ORBY.PRG"); }, message::dos_base + 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_catalog(complete_sections());
+        files::write_file(folder / "ORBY.PRG", "program bytes");
+        c.breaking();
+        const std::string made = folder / "made";
+        EXPECT_FALSE(copier.master_copy(made));
+        EXPECT_EQ(feedback.take_errors(), std::vector<int>{c.shown});
+        EXPECT_FALSE(std::filesystem::exists(made));
+        EXPECT_FALSE(copier.master_copy(target_folder()));
+        EXPECT_EQ(feedback.take_errors(), std::vector<int>{c.shown});
+        EXPECT_TRUE(std::filesystem::is_directory(target_folder()));
+        EXPECT_TRUE(target_files().empty());
+    }
 }
 
 TEST_F(MasterFaults, FolderWhoseParentIsMissingIsPathNotFound) {

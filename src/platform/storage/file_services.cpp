@@ -399,6 +399,15 @@ void make_directory(std::string_view path) {
     if (::mkdir(host.c_str(), 0777) != 0) fail(errno, host, "make directory");
 }
 
+void remove_empty_directory(std::string_view path) {
+    const std::string host = host_path(path);
+    // rmdir itself refuses a directory that holds anything, in one step, so nothing put there
+    // between a look and the removal can be lost. A missing directory is a path not found.
+    if (::rmdir(host.c_str()) == 0) return;
+    const int error = errno;
+    fail(error == EEXIST ? ENOTEMPTY : error == ENOENT ? ENOTDIR : error, host, "remove directory");
+}
+
 bool wildcard_match(std::string_view wildcard, std::string_view name) {
     // Greedy match with one backtrack point per "*": linear enough for file names.
     std::size_t w = 0;

@@ -80,6 +80,11 @@ void remove_leftover_temporaries(std::string_view directory);
 // Makes one directory level; the parent must exist.
 void make_directory(std::string_view path);
 
+// Removes a directory only when it holds nothing at all: one that holds anything (a file another
+// program put there meanwhile) is refused (7005) and left untouched, and so is a path that is
+// no directory (7003).
+void remove_empty_directory(std::string_view path);
+
 // Names of the regular files in directory ("" is the current one) that match a DOS wildcard
 // ("*.DBA": "*" any run of characters, "?" one character), sorted in byte order so that the
 // listing is the same on every run. Matching is case-sensitive like the host's file names:

@@ -171,6 +171,19 @@ TEST(FileServices, MakeDirectoryOneLevelOnly) {
     EXPECT_EQ(error_of([&] { files::make_directory(folder / "A/B"); }), 7003);
 }
 
+TEST(FileServices, RemoveEmptyDirectoryNeverRemovesWhatAFolderHolds) {
+    TemporaryFolder folder;
+    files::make_directory(folder / "MASTER");
+    files::write_file(folder / "MASTER/SHOP.DAT", "data");
+    EXPECT_EQ(error_of([&] { files::remove_empty_directory(folder / "MASTER"); }), 7005);
+    EXPECT_EQ(files::read_file(folder / "MASTER/SHOP.DAT"), "data");
+    EXPECT_EQ(error_of([&] { files::remove_empty_directory(folder / "MASTER/SHOP.DAT"); }), 7003);
+    files::delete_file(folder / "MASTER/SHOP.DAT");
+    files::remove_empty_directory(folder / "MASTER");
+    EXPECT_FALSE(files::directory_exists(folder / "MASTER"));
+    EXPECT_EQ(error_of([&] { files::remove_empty_directory(folder / "MASTER"); }), 7003);
+}
+
 TEST(FileServices, ListingMatchesWildcardsInByteOrder) {
     TemporaryFolder folder;
     for (const char* name : {"B.DBA", "A.DBA", "shop.dba", "NOTES.TXT", "X.DBA.bak"}) files::write_file(folder / name, "");
