@@ -67,7 +67,7 @@ TEST_F(MasterCommandsTest, AMissingSectionIsShownAndTheFieldStaysOpen) {
     orby.type_text("out");
     orby.type("Enter");
     EXPECT_NE(error_text().find("Operation aborted--No News"), std::string::npos) << error_text();
-    EXPECT_TRUE(files_in(folder).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder the copy made is removed with it";
     orby.type("Enter");  // OK
     EXPECT_EQ(orby.text_at(4, 45, 10), "Directory:");
 }
