@@ -192,6 +192,8 @@ struct RecordSink {
 
 // Writes each field as product_record_bytes does.
 struct BytesSink {
+    explicit BytesSink(std::size_t expected) : out(expected) {}
+
     RecordWriter out;
     // A text holding a NUL is refused only once the whole record has been read, so that a
     // damaged record is reported as damaged whatever it holds.
@@ -233,7 +235,7 @@ ProductRecord product_record_from_bytes(std::string_view bytes) {
 }
 
 std::string product_record_bytes(const ProductRecord& record) {
-    BytesSink sink;
+    BytesSink sink(0);
     sink.fields(record.fields.size());
     for (const auto& field : record.fields) {
         if (const auto* text = std::get_if<std::string>(&field.value)) sink.text(field.name, *text);
@@ -244,7 +246,8 @@ std::string product_record_bytes(const ProductRecord& record) {
 }
 
 std::string product_record_rewritten(std::string_view bytes) {
-    BytesSink sink;
+    // A record stored as ORBY writes it comes out as long as it went in.
+    BytesSink sink(bytes.size());
     read_product_record(bytes, sink);
     return sink.take();
 }

@@ -30,7 +30,9 @@ PRAGMA user_version = 1;
 }  // namespace
 
 DatabaseFile::DatabaseFile(const std::string& host_path, sqlite::Connection::Mode mode, const char* vfs)
-    : connection_(host_path, mode, vfs) {}
+    : connection_(host_path, mode, vfs) {
+    sqlite::register_bulk_rows(connection_.handle());
+}
 
 std::unique_ptr<DatabaseFile> DatabaseFile::create(const std::string& host_path, bool in_memory, const char* vfs) {
     using Mode = sqlite::Connection::Mode;
@@ -87,7 +89,6 @@ void DatabaseFile::configure() {
     // product the merchant deleted.
     connection_.execute("PRAGMA secure_delete = ON");
     connection_.execute("PRAGMA cache_size = -16000");
-    sqlite::register_bulk_rows(connection_.handle());
 }
 
 void DatabaseFile::lock() {

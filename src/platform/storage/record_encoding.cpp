@@ -36,7 +36,10 @@ void put(RecordWriter& out, const Term& term) {
 
 }  // namespace
 
-RecordWriter::RecordWriter() { bytes_ += static_cast<char>(record_format_version); }
+RecordWriter::RecordWriter(std::size_t expected) {
+    bytes_.reserve(expected);
+    bytes_ += static_cast<char>(record_format_version);
+}
 
 void RecordWriter::varint(std::uint64_t value) {
     while (value >= 0x80) {

@@ -25,8 +25,8 @@ Term decode_record(std::string_view bytes);
 // elements or fields one by one.
 class RecordWriter {
 public:
-    // Starts with the format version byte.
-    RecordWriter();
+    // Starts with the format version byte; room for `expected` bytes is made at once.
+    explicit RecordWriter(std::size_t expected = 0);
 
     void integer(std::int64_t value);
     void real(double value);
