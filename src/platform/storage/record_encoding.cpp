@@ -42,11 +42,14 @@ RecordWriter::RecordWriter(std::size_t expected) {
 }
 
 void RecordWriter::varint(std::uint64_t value) {
+    char digits[10];
+    std::size_t length = 0;
     while (value >= 0x80) {
-        bytes_ += static_cast<char>((value & 0x7F) | 0x80);
+        digits[length++] = static_cast<char>((value & 0x7F) | 0x80);
         value >>= 7;
     }
-    bytes_ += static_cast<char>(value);
+    digits[length++] = static_cast<char>(value);
+    bytes_.append(digits, length);
 }
 
 void RecordWriter::integer(std::int64_t value) {
@@ -58,7 +61,12 @@ void RecordWriter::integer(std::int64_t value) {
 void RecordWriter::real(double value) {
     bytes_ += static_cast<char>(tag_real);
     auto bits = std::bit_cast<std::uint64_t>(value);
-    for (int i = 0; i < 8; ++i, bits >>= 8) bytes_ += static_cast<char>(bits & 0xFF);
+    char little_endian[8];
+    for (char& byte : little_endian) {
+        byte = static_cast<char>(bits & 0xFF);
+        bits >>= 8;
+    }
+    bytes_.append(little_endian, sizeof little_endian);
 }
 
 void RecordWriter::string(std::string_view text) {
