@@ -12,7 +12,6 @@
 namespace orby {
 namespace {
 
-constexpr auto idle_wait = std::chrono::milliseconds(100);
 constexpr const char* banner_window = "catalog_banner";
 constexpr const char* menu_scheme = "Menu";
 constexpr const char* main_menu = "main_menu";
@@ -97,7 +96,7 @@ bool CatalogProgram::step(std::chrono::milliseconds wait) {
 
 int CatalogProgram::run() {
     start_up();
-    while (!ended_) step(idle_wait);
+    while (!ended_) step(KeySource::forever);
     return 0;
 }
 

@@ -10,7 +10,6 @@
 namespace orby {
 
 namespace {
-constexpr auto idle_wait = std::chrono::milliseconds(100);
 
 // Errors of the screen, keyboard and editor services (2000 to 2999) mean ORBY itself cannot go
 // on, as a missing keyboard layout always stopped it; every other error is the merchant's to
@@ -143,7 +142,7 @@ void Application::handle_key(int code) {
 
 int Application::run() {
     if (!start_up()) return 1;
-    while (!ended_) step(idle_wait);
+    while (!ended_) step(KeySource::forever);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <langinfo.h>
 #include <optional>
 #include <poll.h>
@@ -442,33 +443,41 @@ std::string Terminal::State::read_input() {
 std::optional<PcKey> Terminal::next_key(std::chrono::milliseconds wait) {
     State& s = *state_;
     if (!s.active) return std::nullopt;
-    const auto deadline = Clock::now() + wait;
+    const bool endless = wait == KeySource::forever;
+    const auto deadline = endless ? Clock::time_point::max() : Clock::now() + wait;
     for (;;) {
         if (auto key = s.decoder.take()) return key;
         s.handle_resize();
-        const auto now = Clock::now();
-        auto until = deadline;
-        if (s.decoder.awaiting_more()) {
-            const auto resolve_at = s.last_input + s.options.escape_delay;
-            if (now >= resolve_at) {
-                s.decoder.time_out();
-                continue;
+        // Poll's timeout: none while waiting for ever for a key, else what is left of the wait
+        // or of the Esc delay, whichever ends first.
+        int timeout = -1;
+        if (!endless || s.decoder.awaiting_more()) {
+            const auto now = Clock::now();
+            auto until = deadline;
+            if (s.decoder.awaiting_more()) {
+                const auto resolve_at = s.last_input + s.options.escape_delay;
+                if (now >= resolve_at) {
+                    s.decoder.time_out();
+                    continue;
+                }
+                until = std::min(until, resolve_at);
             }
-            until = std::min(until, resolve_at);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+            if (left < 0) return std::nullopt;
+            timeout = static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max()));
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-        if (left < 0) return std::nullopt;
 
         pollfd fds[2] = {{s.options.input_fd, POLLIN, 0}, {s.signals->resize_fd(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, static_cast<int>(left));
+        const int ready = ::poll(fds, 2, timeout);
         if (ready < 0 && errno != EINTR) throw PlatformError(no_terminal_error, "cannot wait for the terminal");
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             s.decoder.feed(s.read_input());
-            s.last_input = Clock::now();
+            // Only an unfinished sequence needs to know when its last byte came.
+            if (s.decoder.awaiting_more()) s.last_input = Clock::now();
             continue;
         }
-        if (ready > 0) continue;  // a resize: redrawn at the top of the loop
-        if (Clock::now() >= deadline && !s.decoder.awaiting_more()) return std::nullopt;
+        if (ready != 0) continue;  // a resize (redrawn at the top of the loop) or a signal
+        if (!endless && Clock::now() >= deadline && !s.decoder.awaiting_more()) return std::nullopt;
         if (wait.count() == 0 && !s.decoder.awaiting_more()) return std::nullopt;
     }
 }

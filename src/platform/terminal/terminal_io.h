@@ -14,8 +14,13 @@ class Screen;
 
 class KeySource {
 public:
+    // The wait of a program that has nothing to do before the next key: no timer runs
+    // meanwhile, so an idle program is not woken and a key costs no timer to set and cancel.
+    static constexpr std::chrono::milliseconds forever = std::chrono::milliseconds::max();
+
     virtual ~KeySource() = default;
-    // The next key, waiting at most `wait` for one (zero: only what is already there).
+    // The next key, waiting at most `wait` for one (zero: only what is already there;
+    // `forever`: until one comes).
     virtual std::optional<PcKey> next_key(std::chrono::milliseconds wait) = 0;
 };
 

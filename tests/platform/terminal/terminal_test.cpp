@@ -10,6 +10,7 @@
 #include <pty.h>
 #include <string>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orby {
@@ -77,6 +78,23 @@ TEST(Terminal, ControlKeysArriveAsKeysAndEscAloneAfterItsDelay) {
     // Nothing follows the Esc: it comes out on its own, without another key.
     EXPECT_EQ(key_text(terminal.next_key(1s)), key_text(PcKey::of_char(27)));
     EXPECT_EQ(key_text(terminal.next_key(0ms)), "none");
+    pty.drain();
+}
+
+// Waiting for ever sets no timer, yet a key typed later still arrives and a lone Esc still
+// comes out after its delay. A wait that never ended would be ended by the alarm.
+TEST(Terminal, WaitingForEverStillEndsForAKeyAndForALoneEsc) {
+    PseudoTerminal pty;
+    Terminal terminal(on(pty));
+    ::alarm(20);
+    std::thread user([&pty] {
+        std::this_thread::sleep_for(50ms);
+        pty.type("x\x1b");
+    });
+    EXPECT_EQ(key_text(terminal.next_key(KeySource::forever)), key_text(PcKey::of_char('x')));
+    EXPECT_EQ(key_text(terminal.next_key(KeySource::forever)), key_text(PcKey::of_char(27)));
+    user.join();
+    ::alarm(0);
     pty.drain();
 }
 
