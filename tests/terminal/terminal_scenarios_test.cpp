@@ -96,6 +96,14 @@ public:
         return ::testing::AssertionFailure() << what << " never showed:\n" << tmux_.dump();
     }
 
+    // Q, then Enter, each given time alone, with every menu closed: ORBY ends with status 0
+    // and the terminal is as it was.
+    ::testing::AssertionResult quits_restoring_terminal() {
+        tmux_.press({"Q"});
+        tmux_.press({"Enter"});
+        return left_terminal_restored(0);
+    }
+
     // ORBY has ended with `status`, the shell prompt is back on the normal screen, and the
     // tty modes and the cursor are as they were before ORBY started.
     ::testing::AssertionResult left_terminal_restored(int status) {
@@ -219,6 +227,40 @@ void create_shop_with_categories(OrbyInTmux& orby, const std::vector<std::string
     ASSERT_TRUE(orby.shows([](const Lines& l) { return cell(l, 5, 20) != top_left_corner; }, "the Categories editor closed"));
 }
 
+// From the Catalog drop-down, Product Entry: the list shows the categories from row 7 on, and
+// Enter on the first opens its editor.
+void open_product_entry(OrbyInTmux& orby, const std::vector<std::string>& categories) {
+    orby.tmux().press({"P"});
+    ASSERT_TRUE(orby.shows(
+        [&](const Lines& l) {
+            for (std::size_t i = 0; i < categories.size(); ++i)
+                if (!row_has(l, 7 + static_cast<int>(i), categories[i])) return false;
+            return true;
+        },
+        "the Product Entry list"));
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 24, "F10:Accept"); }, "the Product Entry editor"));
+}
+
+// Esc on the Product Entry editor, its list of categories and the Catalog drop-down, each given
+// time alone.
+void leave_editor_and_menus(OrbyInTmux& orby) {
+    for (int menus = 0; menus < 3; ++menus) {
+        orby.tmux().press({"Escape"});
+        ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 24, "F10:Accept"); }, "the editor closed"));
+    }
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Title"); }, "every menu closed"));
+}
+
+// orbytool's JSON dump of the catalog SHOP that the test's ORBY wrote.
+void dump_shop(const OrbyInTmux& orby, nlohmann::json& dump) {
+    const std::string dump_file = orby.folder() + "/dump.json";
+    const std::string command = std::string(std::getenv("ORBY_PROGRAM_DIR")) + "/orbytool dump " + orby.folder() +
+                                "/program/SHOP.DBA --json > " + dump_file;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    dump = nlohmann::json::parse(read_file(dump_file));
+}
+
 // The merchant's first session: a catalog created, its categories written, two products
 // entered; orbytool then finds them in the catalog file.
 TEST(CatalogInATerminal, CreateCategoriesAndProductsReachTheFile) {
@@ -227,11 +269,7 @@ TEST(CatalogInATerminal, CreateCategoriesAndProductsReachTheFile) {
     orby.start();
     ASSERT_NO_FATAL_FAILURE(create_shop_with_categories(orby, {"Tools", "Paint"}));
 
-    orby.tmux().press({"P"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "Tools") && row_has(l, 8, "Paint"); },
-                           "Tools and Paint in the Product Entry list"));
-    orby.tmux().press({"Enter"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 24, "F10:Accept"); }, "the Product Entry editor"));
+    ASSERT_NO_FATAL_FAILURE(open_product_entry(orby, {"Tools", "Paint"}));
     orby.tmux().type(">Hammer $12.50 Claw hammer");
     orby.tmux().press({"Enter"});
     orby.tmux().type(">Saw $8 Crosscut saw");
@@ -240,20 +278,11 @@ TEST(CatalogInATerminal, CreateCategoriesAndProductsReachTheFile) {
     ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "Hammer") && row_has(l, 7, "Tools"); },
                            "an empty editor headed Tools"));
 
-    for (const char* close : {"Escape", "Escape", "Escape"}) {
-        orby.tmux().press({close});
-        ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 24, "F10:Accept"); }, "the editor closed"));
-    }
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Title"); }, "every menu closed"));
-    orby.tmux().press({"Q"});
-    orby.tmux().press({"Enter"});
-    ASSERT_TRUE(orby.left_terminal_restored(0));
+    ASSERT_NO_FATAL_FAILURE(leave_editor_and_menus(orby));
+    ASSERT_TRUE(orby.quits_restoring_terminal());
 
-    const std::string dump_file = orby.folder() + "/dump.json";
-    const std::string command = std::string(std::getenv("ORBY_PROGRAM_DIR")) + "/orbytool dump " + orby.folder() +
-                                "/program/SHOP.DBA --json > " + dump_file;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const auto dump = nlohmann::json::parse(read_file(dump_file));
+    nlohmann::json dump;
+    ASSERT_NO_FATAL_FAILURE(dump_shop(orby, dump));
     std::vector<std::string> lines;
     for (const auto& chain : dump["chains"]) {
         if (chain["name"] != "Tools") continue;
@@ -274,24 +303,15 @@ TEST(CatalogInATerminal, AFaultyProductTextIsShownNotStored) {
     OrbyInTmux orby("screen-256color");
     orby.start();
     ASSERT_NO_FATAL_FAILURE(create_shop_with_categories(orby, {"Tools"}));
-    orby.tmux().press({"P"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "Tools"); }, "the Product Entry list"));
-    orby.tmux().press({"Enter"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 24, "F10:Accept"); }, "the Product Entry editor"));
+    ASSERT_NO_FATAL_FAILURE(open_product_entry(orby, {"Tools"}));
     orby.tmux().type("Hammer $12");
     orby.tmux().press({"F10"});
     ASSERT_TRUE(orby.shows([](const Lines& l) { return any_row_contains(l, "'>' must be at the beginning of each line"); },
                            "the product line message"));
     orby.tmux().press({"C-y"});  // delete the line, with the built-in keys
     ASSERT_TRUE(orby.shows([](const Lines& l) { return !any_row_contains(l, "Hammer $12"); }, "the line deleted"));
-    for (int menus = 0; menus < 3; ++menus) {
-        orby.tmux().press({"Escape"});
-        ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 24, "F10:Accept"); }, "the editor closed"));
-    }
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Title"); }, "every menu closed"));
-    orby.tmux().press({"Q"});
-    orby.tmux().press({"Enter"});
-    ASSERT_TRUE(orby.left_terminal_restored(0));
+    ASSERT_NO_FATAL_FAILURE(leave_editor_and_menus(orby));
+    ASSERT_TRUE(orby.quits_restoring_terminal());
 }
 
 // Esc on the list, then on the Revise\Organize list of categories and on the Catalog menu,
@@ -317,10 +337,7 @@ TEST(CatalogInATerminal, ReviseMarkSortAndLeaveTheList) {
     OrbyInTmux orby("tmux-256color");
     orby.start();
     ASSERT_NO_FATAL_FAILURE(create_shop_with_categories(orby, {"Tools"}));
-    orby.tmux().press({"P"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "Tools"); }, "the Product Entry list"));
-    orby.tmux().press({"Enter"});
-    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 24, "F10:Accept"); }, "the Product Entry editor"));
+    ASSERT_NO_FATAL_FAILURE(open_product_entry(orby, {"Tools"}));
     for (int i = 0; i < 25; ++i) {
         if (i > 0) orby.tmux().press({"Enter"});
         orby.tmux().type(">" + revise_item(i) + " $" + std::to_string((24 - i) * 100) + ".5 Item number " +
@@ -366,15 +383,10 @@ TEST(CatalogInATerminal, ReviseMarkSortAndLeaveTheList) {
         },
         "the sorted list with the marks on their numbers"));
     ASSERT_NO_FATAL_FAILURE(leave_list_and_menus(orby));
-    orby.tmux().press({"Q"});
-    orby.tmux().press({"Enter"});
-    ASSERT_TRUE(orby.left_terminal_restored(0));
+    ASSERT_TRUE(orby.quits_restoring_terminal());
 
-    const std::string dump_file = orby.folder() + "/dump.json";
-    const std::string command = std::string(std::getenv("ORBY_PROGRAM_DIR")) + "/orbytool dump " + orby.folder() +
-                                "/program/SHOP.DBA --json > " + dump_file;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const auto dump = nlohmann::json::parse(read_file(dump_file));
+    nlohmann::json dump;
+    ASSERT_NO_FATAL_FAILURE(dump_shop(orby, dump));
     // The chain in the order entered, without the two deleted products.
     std::vector<std::string> expected;
     for (int i = 0; i < 25; ++i) {
@@ -423,9 +435,7 @@ TEST(CatalogInATerminal, ControlCharactersNeverMoveTheListsColumns) {
     ASSERT_NO_FATAL_FAILURE(create_shop_with_categories(orby, {"Tools"}));
     orby.tmux().press({"Escape"});
     ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Title"); }, "the Catalog menu closed"));
-    orby.tmux().press({"Q"});
-    orby.tmux().press({"Enter"});
-    ASSERT_TRUE(orby.left_terminal_restored(0));
+    ASSERT_TRUE(orby.quits_restoring_terminal());
 
     const std::string awkward = "Tab\there\x01\x1b[31mRed\x07";
     std::ofstream(orby.folder() + "/products.txt", std::ios::binary) << ">" << awkward << " $3 one\n>Next $4 two\n";
@@ -454,9 +464,7 @@ TEST(CatalogInATerminal, ControlCharactersNeverMoveTheListsColumns) {
         },
         "the rows with their columns in place"));
     ASSERT_NO_FATAL_FAILURE(leave_list_and_menus(orby));
-    orby.tmux().press({"Q"});
-    orby.tmux().press({"Enter"});
-    ASSERT_TRUE(orby.left_terminal_restored(0));
+    ASSERT_TRUE(orby.quits_restoring_terminal());
 }
 
 class SmallTerminal : public TerminalScenario {};
@@ -554,9 +562,7 @@ TEST(ColorsInATerminal, ChosenMenuColoursReachTheTerminalAndTheNextStart) {
     ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 5, "Window"); }, "the Colors drop-down closed"));
     tmux.press({"Escape"});
     ASSERT_TRUE(orby.shows([](const Lines& l) { return !row_has(l, 3, "Colors"); }, "the sYstem drop-down closed"));
-    tmux.press({"Q"});
-    tmux.press({"Enter"});
-    ASSERT_TRUE(orby.left_terminal_restored(0));
+    ASSERT_TRUE(orby.quits_restoring_terminal());
     EXPECT_NE(read_file(orby.folder() + "/program/ORBY.CFG").find("start_menu_colors(7,7,30,82)\n"),
               std::string::npos);
 
