@@ -467,6 +467,65 @@ TEST(CatalogInATerminal, ControlCharactersNeverMoveTheListsColumns) {
     ASSERT_TRUE(orby.quits_restoring_terminal());
 }
 
+// Opening a catalog from File, oPen leaves the banner whole: once the File drop-down is closed,
+// rows 3 to 24 are as at start-up but for the catalog's name, for a catalog of 300 categories
+// and after the terminal was resized while the oPen list was open.
+TEST(CatalogInATerminal, OpeningACatalogLeavesTheBannerWhole) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    OrbyInTmux orby("tmux-256color");
+    const std::string tool = std::string(std::getenv("ORBY_PROGRAM_DIR")) + "/orbytool";
+    std::ofstream(orby.folder() + "/many.txt") << [] {
+        std::string categories;
+        for (int i = 1; i <= 300; ++i) categories += "Category number " + std::to_string(i) + "\n";
+        return categories;
+    }();
+    std::ofstream(orby.folder() + "/two.txt") << "Tools\nPaint\n";
+    for (const auto& [catalog, categories] : {std::pair{"BIG", "many.txt"}, std::pair{"SHOP", "two.txt"}}) {
+        const std::string command = tool + " section " + orby.folder() + "/program/" + catalog + " Categories " +
+                                    orby.folder() + "/" + categories + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    orby.start();
+    ASSERT_TRUE(orby.shows_main_screen());
+    const Lines at_start = orby.tmux().screen();
+    auto banner_with = [&](const std::string& name) {
+        return [&at_start, name](const Lines& l) {
+            if (l.size() != at_start.size()) return false;
+            for (std::size_t row = 3; row < l.size(); ++row) {
+                std::string expected = at_start[row];
+                if (row == 23) expected.replace(54, 8, (name + "        ").substr(0, 8));
+                if (l[row] != expected) return false;
+            }
+            return true;
+        };
+    };
+
+    orby.tmux().press({"F"});
+    orby.tmux().press({"P"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 6, "BIG") && row_has(l, 7, "SHOP"); }, "the oPen list"));
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 23, "Active File : BIG"); }, "BIG opened"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows(banner_with("BIG"), "the whole banner after opening BIG"));
+
+    orby.tmux().press({"F"});
+    orby.tmux().press({"P"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 7, "SHOP"); }, "the oPen list again"));
+    orby.tmux().resize(100, 30);
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return l.size() == 30 && row_has(l, 7, "SHOP"); }, "the larger terminal"));
+    orby.tmux().resize(80, 25);
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return l.size() == 25 && row_has(l, 7, "SHOP"); }, "the terminal as before"));
+    orby.tmux().press({"Down"});
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.shows([](const Lines& l) { return row_has(l, 23, "Active File : SHOP"); }, "SHOP opened"));
+    orby.tmux().press({"Escape"});
+    ASSERT_TRUE(orby.shows(banner_with("SHOP"), "the whole banner after a resize and opening SHOP"));
+
+    orby.tmux().press({"Q"});
+    orby.tmux().press({"Enter"});
+    ASSERT_TRUE(orby.left_terminal_restored(0));
+}
+
 class SmallTerminal : public TerminalScenario {};
 
 // Too small a terminal gets a notice instead of a garbled screen; the screen comes back whole
