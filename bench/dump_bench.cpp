@@ -3,8 +3,9 @@
 // dump streams, so its memory must stay flat (under 20 MB) whatever the catalog's size.
 //
 // Usage: dump_bench [PROGRAM_DIRECTORY]  (default: the build's orby/ folder, holding orbytool)
-#include "platform/storage/database.h"
-#include "store/catalog_store.h"
+#include "bench_store.h"
+
+#include "support/temporary_folder.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -55,26 +56,14 @@ Run measure(const std::vector<std::string>& argv) {
     return best;
 }
 
-class Silent : public orby::StoreFeedback {
-public:
-    void error_window(int number) override { throw std::runtime_error("store error " + std::to_string(number)); }
-    void show_catalog_name(const std::string&) override {}
-    void show_wait(const std::string&) override {}
-    void hide_wait() override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const fs::path program_directory = argc > 1 ? fs::path(argv[1]) : fs::path(ORBY_PROGRAM_DIRECTORY);
-    std::string pattern = (fs::temp_directory_path() / "orby-dump-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return 1;
-    const fs::path folder = pattern;
+    const orby::testing::TemporaryFolder folder("orby-dump-bench");
     {
-        orby::DatabaseService databases;
-        Silent feedback;
-        orby::CatalogStore store(databases, feedback, folder.string());
-        store.set_file_location(orby::Place::in_file);
+        orby::bench::BenchStore bench(folder.path());
+        orby::CatalogStore& store = bench.store;
         if (!store.create_catalog("BIG")) return 1;
         for (int i = 0; i < orby::record_number_limit; ++i)
             store.add_product_record("Tools", orby::make_product_record("Claw hammer no. " + std::to_string(i), 12.95 + i % 100,
@@ -83,7 +72,7 @@ int main(int argc, char** argv) {
         store.commit_pending();
         store.close_catalog();
     }
-    const std::string file = (folder / "BIG.DBA").string();
+    const std::string file = folder / "BIG.DBA";
     const Run dump = measure({(program_directory / "orbytool").string(), "dump", file, "--json"});
     const bool have_sqlite = std::system("command -v sqlite3 > /dev/null 2>&1") == 0;
     std::printf("%d products, %.1f MB file\n", orby::record_number_limit, static_cast<double>(fs::file_size(file)) / 1e6);
@@ -95,6 +84,5 @@ int main(int argc, char** argv) {
     } else {
         std::printf("(sqlite3 is not installed: no time ratio)\n");
     }
-    fs::remove_all(folder);
     return 0;
 }

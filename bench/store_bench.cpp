@@ -7,11 +7,12 @@
 // Then the Revise\Organize list itself on that category, key by key as the merchant presses
 // them (opening the list, Ctrl-PgDn, F2 and F3, each with its screen work and its commit),
 // against the raw page read and the raw rebuild of the same index.
+#include "bench_store.h"
+
 #include "content/revise_list.h"
-#include "platform/storage/database.h"
 #include "platform/storage/record_encoding.h"
 #include "platform/terminal/key_codes.h"
-#include "store/catalog_store.h"
+#include "support/temporary_folder.h"
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -58,14 +59,6 @@ Timing seconds(const std::function<void()>& work) {
 Timing per(Timing timing, int count) { return {timing.wall / count, timing.cpu / count}; }
 
 std::string line_of(int i) { return "Item " + std::to_string((i * 7919) % products) + (i % 2 ? " steel" : " Brass"); }
-
-class Silent : public orby::StoreFeedback {
-public:
-    void error_window(int number) override { throw std::runtime_error("store error " + std::to_string(number)); }
-    void show_catalog_name(const std::string&) override {}
-    void show_wait(const std::string&) override {}
-    void hide_wait() override {}
-};
 
 // The list's surroundings, doing nothing: only the list's own work is timed.
 class QuietHost : public orby::ReviseListHost {
@@ -251,9 +244,8 @@ void report(const char* what, Timing store, Timing raw, const char* unit = "ms",
 }  // namespace
 
 int main() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orby-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return 1;
-    const std::string folder = pattern;
+    const orby::testing::TemporaryFolder temporary("orby-bench");
+    const std::string& folder = temporary.path();
 
     std::vector<orby::ProductRecord> records;
     std::vector<std::string> bodies;
@@ -265,10 +257,8 @@ int main() {
     }
 
     SyncCounter::install();
-    orby::DatabaseService databases;
-    Silent feedback;
-    orby::CatalogStore store(databases, feedback, folder);
-    store.set_file_location(orby::Place::in_file);
+    orby::bench::BenchStore bench(folder);
+    orby::CatalogStore& store = bench.store;
 
     // F10 with 1,000 products: one transaction each side; their syncs are counted.
     constexpr int f10_products = 1000;
@@ -409,6 +399,5 @@ int main() {
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory of the whole run: %.1f MB (%zu records and %zu raw bytes read)\n",
                 static_cast<double>(usage.ru_maxrss) / 1024, read, raw_bytes);
-    std::filesystem::remove_all(folder);
     return 0;
 }
