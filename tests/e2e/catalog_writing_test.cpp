@@ -316,9 +316,8 @@ TEST(CatalogBehindOrbysBack, DamagedOrDeletedFileGivesAnErrorNotACrash) {
     for (const bool deleted : {false, true}) {
         OrbyHarness orby;
         orby.start();
-        orby.type("f c");
-        orby.type_text("SHOP");
-        orby.type("Enter Esc c t");
+        orby.create_catalog("SHOP");
+        orby.type("c t");
         orby.type_text("First title");
         orby.type("Esc");
         const auto file = orby.dir() / "SHOP.DBA";

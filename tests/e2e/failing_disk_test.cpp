@@ -22,11 +22,8 @@ protected:
     void SetUp() override {
         orby.use_disk_faults(disk);
         orby.start();
-        orby.type("f c");
-        orby.type_text("SHOP");
-        orby.type("Enter Esc c c");
-        orby.type_text("Tools");
-        orby.type("Esc t");
+        orby.create_catalog_with_categories("SHOP", "Tools");
+        orby.type("t");
         orby.type_text("Old title");
         orby.type("Esc");  // back in the Catalog menu
         ASSERT_EQ(orby.app().store().get_system_value("Title"), "Old title");

@@ -78,11 +78,8 @@ TEST(HelpMenuWalk, F1OnEveryItemOfEveryMenuShowsText) {
     OrbyHarness orby;
     orby.start();
     // A catalog with a category, so that every long menu has a list to open.
-    orby.type("f c");
-    orby.type_text("SHOP");
-    orby.type("Enter Esc c c");
-    orby.type_text("Tools");
-    orby.type("Esc Esc");
+    orby.create_catalog_with_categories("SHOP", "Tools");
+    orby.type("Esc");
     orby.app().menus().fill_long_menu("oPen", "SHOP\n");  // the file lists refresh on Create
     orby.app().menus().fill_long_menu("cOpy", "SHOP\n");
     orby.app().menus().fill_long_menu("Delete", "SHOP\n");

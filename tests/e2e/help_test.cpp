@@ -45,9 +45,7 @@ protected:
         return all;
     }
     void create_catalog() {
-        orby.type("f c");
-        orby.type_text("SHOP");
-        orby.type("Enter Esc");
+        orby.create_catalog("SHOP");
         ASSERT_EQ(stack(), Stack{ObjectKind::s_pulldn});
     }
 };
@@ -257,13 +255,9 @@ namespace {
 TEST(HelpInTheReviseList, F1ShowsItsTopicAndShiftF1TheIndexAndEscGivesTheListBack) {
     OrbyHarness orby;
     orby.start();
-    orby.type("f c");
-    orby.type_text("SHOP");
-    orby.type("Enter Esc c c");
-    orby.type_text("Tools");
-    orby.type("Esc p Enter");
-    orby.type_text(">Hammer $12 Claw\n>Saw $8 Crosscut\n");
-    orby.type("F10 Esc Esc Esc c r Enter");
+    orby.create_catalog_with_categories("SHOP", "Tools");
+    orby.enter_products(">Hammer $12 Claw\n>Saw $8 Crosscut\n");
+    orby.type("c r Enter");
     const auto& stack = orby.app().objects().entries();
     ASSERT_EQ(stack.front(), ObjectKind::s_product);
     std::string list;

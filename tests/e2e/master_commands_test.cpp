@@ -20,9 +20,7 @@ protected:
         ::unsetenv("ORBY_DRIVE_A");
         orby.write("ORBY.PRG", "catalog program");
         orby.start();
-        orby.type("f c");
-        orby.type_text("SHOP");
-        orby.type("Enter Esc");
+        orby.create_catalog("SHOP");
         CatalogStore& store = orby.app().store();
         for (const auto& [key, text] : {std::pair{"Title", "Valley Hardware"}, {"News", "Sale"}, {"Letter Head", "Valley"},
                                         {"Payment", "Check"}, {"Categories", "Tools"}})

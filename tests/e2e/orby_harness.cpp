@@ -46,6 +46,25 @@ void OrbyHarness::type_text(std::string_view text) {
     run_pending();
 }
 
+void OrbyHarness::create_catalog(std::string_view name) {
+    type("f c");
+    type_text(name);
+    type("Enter Esc");
+}
+
+void OrbyHarness::create_catalog_with_categories(std::string_view name, std::string_view categories) {
+    create_catalog(name);
+    type("c c");
+    type_text(categories);
+    type("Esc");
+}
+
+void OrbyHarness::enter_products(std::string_view products) {
+    type("p Enter");
+    type_text(products);
+    type("F10 Esc Esc Esc");
+}
+
 void OrbyHarness::run_pending() {
     while (!app_->ended() && app_->step(std::chrono::milliseconds(0))) {
     }

@@ -29,6 +29,16 @@ public:
     // Types code page 437 text, one key per character.
     void type_text(std::string_view text);
 
+    // Catalogs prepared by keys, as the merchant makes them, from the menu bar with every
+    // drop-down closed. File, Create name, and Esc back to the menu bar.
+    void create_catalog(std::string_view name);
+    // The same, then Catalog, Categories written as categories and stored with Esc: the
+    // Catalog drop-down is left open.
+    void create_catalog_with_categories(std::string_view name, std::string_view categories);
+    // From the Catalog drop-down: Product Entry on the first category, products typed and
+    // accepted with F10, then Esc out of the editor, the list and the drop-down.
+    void enter_products(std::string_view products);
+
     std::string row(int r) const;
     std::string text_at(int r, int column, int length) const;
     int attribute_at(int r, int column) const;

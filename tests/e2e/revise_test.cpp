@@ -25,13 +25,8 @@ protected:
 
     // SHOP with the category Tools holding the given product text; the menus are closed.
     void shop_with(const std::string& products, const std::string& categories = "Tools") {
-        orby.type("f c");
-        orby.type_text("SHOP");
-        orby.type("Enter Esc c c");
-        orby.type_text(categories);
-        orby.type("Esc p Enter");
-        orby.type_text(products);
-        orby.type("F10 Esc Esc Esc");
+        orby.create_catalog_with_categories("SHOP", categories);
+        orby.enter_products(products);
         ASSERT_EQ(orby.app().objects().object_in_front(), ObjectKind::s_pulldn);
     }
     // Catalog, Revise\Organize, the first category.
