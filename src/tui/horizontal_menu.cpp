@@ -1,7 +1,6 @@
 // The horizontal menu bar: item layout from the bar text, drawing, keys and redrawing.
 #include "tui/horizontal_menu.h"
 
-#include "platform/base/cp437.h"
 #include "platform/base/row_lookup.h"
 #include "platform/terminal/key_codes.h"
 
@@ -20,24 +19,16 @@ std::optional<std::size_t> hot_letter_index(std::string_view text) {
     return std::nullopt;
 }
 
-// Only typed characters can be hot letters; command codes above 255 must not alias a letter
-// through their low byte.
-std::optional<std::uint8_t> typed_letter(int code) {
-    if (code < 1 || code > 255) return std::nullopt;
-    return cp437::to_upper(static_cast<std::uint8_t>(code));
-}
-
 }  // namespace
 
 void HorizontalMenu::set_horizontal_menu_colors(const std::string& key, int text, int frame, int hot_letter,
                                                 int selection) {
-    std::erase_if(horizontal_menu_colors, [&](const HotColors& c) { return c.key == key; });
-    horizontal_menu_colors.push_back({key, hot_letter, selection});
+    set_hot_letter_colors(horizontal_menu_colors, key, hot_letter, selection);
     windows_.set_window_colors(key, text, frame);
 }
 
 std::optional<MenuColors> HorizontalMenu::get_horizontal_menu_colors(const std::string& key) const {
-    const HotColors* hot = colors(key);
+    const HotLetterColors* hot = colors(key);
     const auto scheme = windows_.get_window_colors(key);
     if (!hot || !scheme) return std::nullopt;
     return MenuColors{scheme->text, scheme->frame, hot->hot_letter, hot->selection};
@@ -82,7 +73,7 @@ std::vector<std::string> HorizontalMenu::create_horizontal_menu(const std::strin
 bool HorizontalMenu::open_horizontal_menu(const std::string& name, int column, int row) {
     const Attributes* menu = attributes(name);
     if (!menu) return false;
-    const HotColors* hot = colors(menu->scheme);
+    const HotLetterColors* hot = colors(menu->scheme);
     if (!hot || !windows_.open_window(name, column, row)) return false;
     return draw_bar(name, *menu, *hot);
 }
@@ -127,7 +118,7 @@ bool HorizontalMenu::horizontal_menu_key(const std::string& name, int code) {
     std::erase_if(horizontal_menu_state, [&](const State& s) { return s.name == name; });
     horizontal_menu_state.push_back({name, chosen});
 
-    const HotColors* hot = colors(menu->scheme);
+    const HotLetterColors* hot = colors(menu->scheme);
     const auto scheme = windows_.get_window_colors(menu->scheme);
     if (hot && scheme) {
         windows_.with_window(name, [&](Screen& screen) {
@@ -143,12 +134,12 @@ bool HorizontalMenu::horizontal_menu_key(const std::string& name, int code) {
 bool HorizontalMenu::redraw_horizontal_menu(const std::string& name) {
     const Attributes* menu = attributes(name);
     if (!menu || !windows_.refresh_window(name)) return false;
-    const HotColors* hot = colors(menu->scheme);
+    const HotLetterColors* hot = colors(menu->scheme);
     if (!hot) return false;
     return draw_bar(name, *menu, *hot);
 }
 
-bool HorizontalMenu::draw_bar(const std::string& name, const Attributes& menu, const HotColors& hot) {
+bool HorizontalMenu::draw_bar(const std::string& name, const Attributes& menu, const HotLetterColors& hot) {
     const State* current = state(name);
     // The highlight is painted straight from the state: feeding the current item's hot letter
     // back as a key would lose it for an item without one, or jump to an earlier item that
@@ -161,7 +152,7 @@ bool HorizontalMenu::draw_bar(const std::string& name, const Attributes& menu, c
     });
 }
 
-void HorizontalMenu::draw_items(Screen& screen, const Attributes& menu, const HotColors& hot) const {
+void HorizontalMenu::draw_items(Screen& screen, const Attributes& menu, const HotLetterColors& hot) const {
     for (const HorizontalMenuItem& item : menu.items) {
         screen.field_write(Row(0), Column(item.column), item.length, item.text);
         if (item.hot_letter != no_hot_letter)
@@ -173,8 +164,8 @@ const HorizontalMenu::Attributes* HorizontalMenu::attributes(const std::string& 
     return first_row_with(horizontal_menu_attributes, &Attributes::name, name);
 }
 
-const HorizontalMenu::HotColors* HorizontalMenu::colors(const std::string& key) const {
-    return first_row_with(horizontal_menu_colors, &HotColors::key, key);
+const HotLetterColors* HorizontalMenu::colors(const std::string& key) const {
+    return first_row_with(horizontal_menu_colors, &HotLetterColors::key, key);
 }
 
 const HorizontalMenu::State* HorizontalMenu::state(const std::string& name) const {

@@ -6,6 +6,7 @@
 // are interior columns of the bar window, which is exactly as wide as the bar text.
 #pragma once
 
+#include "tui/hot_letters.h"
 #include "tui/window_manager.h"
 
 #include <cstdint>
@@ -69,27 +70,22 @@ private:
         std::vector<HorizontalMenuItem> items;
         std::string scheme;
     };
-    struct HotColors {
-        std::string key;
-        int hot_letter;
-        int selection;
-    };
     struct State {
         std::string name;
         HorizontalMenuItem current;
     };
 
     const Attributes* attributes(const std::string& name) const;
-    const HotColors* colors(const std::string& key) const;
+    const HotLetterColors* colors(const std::string& key) const;
     const State* state(const std::string& name) const;
     // Writes every item text and paints its hot letter; the window must be selected for output.
-    void draw_items(Screen& screen, const Attributes& menu, const HotColors& hot) const;
+    void draw_items(Screen& screen, const Attributes& menu, const HotLetterColors& hot) const;
     // The items, their hot letters and the highlight of the current item, in an open bar.
-    bool draw_bar(const std::string& name, const Attributes& menu, const HotColors& hot);
+    bool draw_bar(const std::string& name, const Attributes& menu, const HotLetterColors& hot);
 
     WindowManager& windows_;
     std::vector<Attributes> horizontal_menu_attributes;
-    std::vector<HotColors> horizontal_menu_colors;
+    std::vector<HotLetterColors> horizontal_menu_colors;
     std::vector<State> horizontal_menu_state;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/base/cp437.h"
 #include "platform/base/row_lookup.h"
 #include "platform/terminal/key_codes.h"
+#include "tui/hot_letters.h"
 
 #include <algorithm>
 
@@ -150,11 +151,10 @@ bool LongMenu::long_menu_key(const std::string& name, int code) {
     default:
         break;
     }
-    // Only typed characters are letters; a command code must not alias one through its low byte.
-    if (code < 1 || code > 255) return false;
-    const std::uint8_t letter = cp437::to_upper(static_cast<std::uint8_t>(code));
+    const auto letter = typed_letter(code);
+    if (!letter) return false;
     for (int i = index + 1; i <= last; ++i) {
-        if (menu->items[static_cast<std::size_t>(i)].initial == letter) {
+        if (menu->items[static_cast<std::size_t>(i)].initial == *letter) {
             go_to(name, *menu, from, i);
             return true;
         }

@@ -1,7 +1,6 @@
 // Short menus: items and hot letters, drawing with value columns, keys and states.
 #include "tui/short_menu.h"
 
-#include "platform/base/cp437.h"
 #include "platform/base/row_lookup.h"
 #include "platform/terminal/key_codes.h"
 
@@ -34,18 +33,10 @@ ShortMenuItem make_item(std::string_view text) {
     return item;
 }
 
-// Only typed characters can be hot letters; command codes above 255 must not alias a letter
-// through their low byte.
-std::optional<std::uint8_t> typed_letter(int code) {
-    if (code < 1 || code > 255) return std::nullopt;
-    return cp437::to_upper(static_cast<std::uint8_t>(code));
-}
-
 }  // namespace
 
 void ShortMenu::set_short_menu_colors(const std::string& key, int text, int frame, int hot_letter, int selection) {
-    std::erase_if(smenu_colors, [&](const HotColors& c) { return c.key == key; });
-    smenu_colors.push_back({key, hot_letter, selection});
+    set_hot_letter_colors(smenu_colors, key, hot_letter, selection);
     windows_.set_window_colors(key, text, frame);
 }
 
@@ -69,7 +60,7 @@ void ShortMenu::create_short_menu(const std::string& name, std::string_view item
 bool ShortMenu::open_short_menu(const std::string& name, int column, int row) {
     const Attributes* menu = attributes(name);
     if (!menu) return false;
-    const HotColors* hot = colors(menu->scheme);
+    const HotLetterColors* hot = colors(menu->scheme);
     if (!hot || !windows_.open_window(name, column, row)) return false;
     return windows_.with_window(name, [&](Screen& screen) { draw(screen, *menu, *hot); });
 }
@@ -102,7 +93,7 @@ bool ShortMenu::short_menu_key(const std::string& name, int code) {
     }
     if (new_row == old_row) return true;
 
-    const HotColors* hot = colors(menu->scheme);
+    const HotLetterColors* hot = colors(menu->scheme);
     const auto scheme = windows_.get_window_colors(menu->scheme);
     if (hot && scheme && windows_.is_open(name)) {
         windows_.with_window(name, [&](Screen& screen) {
@@ -172,12 +163,12 @@ bool ShortMenu::set_short_menu_value(const std::string& name, const std::string&
 bool ShortMenu::redraw_short_menu(const std::string& name) {
     const Attributes* menu = attributes(name);
     if (!menu) return false;
-    const HotColors* hot = colors(menu->scheme);
+    const HotLetterColors* hot = colors(menu->scheme);
     if (!hot || !windows_.refresh_window(name)) return false;
     return windows_.with_window(name, [&](Screen& screen) { draw(screen, *menu, *hot); });
 }
 
-void ShortMenu::draw(Screen& screen, const Attributes& menu, const HotColors& hot) const {
+void ShortMenu::draw(Screen& screen, const Attributes& menu, const HotLetterColors& hot) const {
     const int cells = screen.interior_width();
     const int rows = screen.interior_height();
     for (int row = 0; row < static_cast<int>(menu.items.size()) && row < rows; ++row) {
@@ -214,8 +205,8 @@ const ShortMenu::Attributes* ShortMenu::attributes(const std::string& name) cons
     return first_row_with(smenu_attributes, &Attributes::name, name);
 }
 
-const ShortMenu::HotColors* ShortMenu::colors(const std::string& key) const {
-    return first_row_with(smenu_colors, &HotColors::key, key);
+const HotLetterColors* ShortMenu::colors(const std::string& key) const {
+    return first_row_with(smenu_colors, &HotLetterColors::key, key);
 }
 
 const ShortMenu::State* ShortMenu::state(const std::string& name) const {

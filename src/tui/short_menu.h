@@ -7,6 +7,7 @@
 // drawn on interior row i of a window as high as the list plus its frame.
 #pragma once
 
+#include "tui/hot_letters.h"
 #include "tui/window_manager.h"
 
 #include <cstdint>
@@ -58,11 +59,6 @@ private:
         int value_width;
         std::string scheme;
     };
-    struct HotColors {
-        std::string key;
-        int hot_letter;
-        int selection;
-    };
     struct State {
         std::string name;
         std::uint8_t hot_letter;
@@ -77,17 +73,17 @@ private:
     };
 
     const Attributes* attributes(const std::string& name) const;
-    const HotColors* colors(const std::string& key) const;
+    const HotLetterColors* colors(const std::string& key) const;
     const State* state(const std::string& name) const;
     const Value* value_of(const std::string& name, const std::string& item) const;
     void replace_state(const std::string& name, const ShortMenuItem& item, int row);
     // Draws items, values and the highlight into the window selected for output.
-    void draw(Screen& screen, const Attributes& menu, const HotColors& hot) const;
+    void draw(Screen& screen, const Attributes& menu, const HotLetterColors& hot) const;
     void write_value(Screen& screen, const Attributes& menu, int row, const std::string& value) const;
 
     WindowManager& windows_;
     std::vector<Attributes> smenu_attributes;
-    std::vector<HotColors> smenu_colors;
+    std::vector<HotLetterColors> smenu_colors;
     std::vector<State> smenu_state;
     std::vector<Value> smenu_string;
 };
