@@ -521,9 +521,7 @@ TEST(CatalogInATerminal, OpeningACatalogLeavesTheBannerWhole) {
     orby.tmux().press({"Escape"});
     ASSERT_TRUE(orby.shows(banner_with("SHOP"), "the whole banner after a resize and opening SHOP"));
 
-    orby.tmux().press({"Q"});
-    orby.tmux().press({"Enter"});
-    ASSERT_TRUE(orby.left_terminal_restored(0));
+    ASSERT_TRUE(orby.quits_restoring_terminal());
 }
 
 class SmallTerminal : public TerminalScenario {};
