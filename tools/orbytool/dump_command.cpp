@@ -92,10 +92,8 @@ public:
     }
     // Opens an array as the value of `key` at `depth` (its members are one deeper).
     void open_array(int depth, std::string_view key) {
-        pad(depth);
-        buffer_ += '"';
-        buffer_ += key;
-        buffer_ += "\": [";
+        field_name(depth, key);
+        buffer_ += '[';
         first_ = true;
     }
     // One member of the open array, at `depth`.
@@ -115,21 +113,11 @@ public:
     }
     // An entry of a tree: {"key", "ref"}.
     void entry(int depth, const orby::TreeEntry& entry) {
-        buffer_ += first_ ? "\n" : ",\n";
-        first_ = false;
-        pad(depth);
-        buffer_ += "{\n";
-        pad(depth + 1);
-        buffer_ += "\"key\": ";
+        open_element(depth, "key");
         text_value(entry.key);
-        buffer_ += ",\n";
-        pad(depth + 1);
-        buffer_ += "\"ref\": ";
+        next_field(depth + 1, "ref");
         buffer_ += std::to_string(entry.ref);
-        buffer_ += '\n';
-        pad(depth);
-        buffer_ += '}';
-        if (buffer_.size() >= block) flush();
+        close_element(depth);
     }
     // Closes the open array; an empty one stays "[]" as a whole dump shows it.
     void close_array(int depth) {
@@ -152,10 +140,7 @@ public:
         buffer_ += '}';
     }
     void field(int depth, std::string_view key, const nlohmann::ordered_json& value) {
-        pad(depth);
-        buffer_ += '"';
-        buffer_ += key;
-        buffer_ += "\": ";
+        field_name(depth, key);
         buffer_ += value.dump(2);
         buffer_ += ",\n";
     }
@@ -168,21 +153,11 @@ public:
             element(depth, {{"ref", ref}, {"value", value_json(kind, term, named)}});
             return;
         }
-        buffer_ += first_ ? "\n" : ",\n";
-        first_ = false;
-        pad(depth);
-        buffer_ += "{\n";
-        pad(depth + 1);
-        buffer_ += "\"ref\": ";
+        open_element(depth, "ref");
         buffer_ += std::to_string(ref);
-        buffer_ += ",\n";
-        pad(depth + 1);
-        buffer_ += "\"value\": ";
+        next_field(depth + 1, "value");
         write_term(depth + 1, named);
-        buffer_ += '\n';
-        pad(depth);
-        buffer_ += '}';
-        if (buffer_.size() >= block) flush();
+        close_element(depth);
     }
     void flush() {
         std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
@@ -191,6 +166,32 @@ public:
 
 private:
     static constexpr std::size_t block = 1 << 16;
+    // "key": at depth, for the value that follows.
+    void field_name(int depth, std::string_view key) {
+        pad(depth);
+        buffer_ += '"';
+        buffer_ += key;
+        buffer_ += "\": ";
+    }
+    // An object member of the open array, written field by field: opened with its first field's
+    // name, each further field after the one before, then closed.
+    void open_element(int depth, std::string_view first_key) {
+        buffer_ += first_ ? "\n" : ",\n";
+        first_ = false;
+        pad(depth);
+        buffer_ += "{\n";
+        field_name(depth + 1, first_key);
+    }
+    void next_field(int depth, std::string_view key) {
+        buffer_ += ",\n";
+        field_name(depth, key);
+    }
+    void close_element(int depth) {
+        buffer_ += '\n';
+        pad(depth);
+        buffer_ += '}';
+        if (buffer_.size() >= block) flush();
+    }
     // A code page 437 text as a JSON string. Plain printable ASCII without quotes or
     // backslashes reads the same in UTF-8 and needs no escape, so it is copied as it is; every
     // other text goes through nlohmann's conversion and escaping.
