@@ -35,9 +35,15 @@ FrameWriter::FrameWriter(const TerminalCodes& codes)
       columns_(codes.columns),
       last_cell_scrolls_(codes.last_cell_scrolls),
       shown_(static_cast<std::size_t>(codes.rows * codes.columns)) {
+    // Kinds of code apart, in the order of how often a frame needs them: the glyphs of a
+    // whole row of text then come from a dozen cache lines.
+    std::size_t longest_glyph = 0;
     std::size_t longest_move = 0;
     std::size_t longest_attribute = 0;
-    std::size_t longest_glyph = 0;
+    for (std::size_t i = 0; i < 256; ++i) {
+        glyph_[i] = add(codes.glyph[i]);
+        longest_glyph = std::max(longest_glyph, codes.glyph[i].size());
+    }
     move_to_.reserve(codes.move_to.size());
     for (const std::string& move : codes.move_to) {
         move_to_.push_back(add(move));
@@ -45,9 +51,7 @@ FrameWriter::FrameWriter(const TerminalCodes& codes)
     }
     for (std::size_t i = 0; i < 256; ++i) {
         attribute_[i] = add(codes.attribute[i]);
-        glyph_[i] = add(codes.glyph[i]);
         longest_attribute = std::max(longest_attribute, codes.attribute[i].size());
-        longest_glyph = std::max(longest_glyph, codes.glyph[i].size());
     }
     reset_ = add(codes.reset);
     clear_ = add(codes.clear);
