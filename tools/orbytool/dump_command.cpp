@@ -7,6 +7,7 @@
 // statement list is shown in the form of orbytool compile --json.
 #include "check_report.h"
 #include "command.h"
+#include "json_text.h"
 #include "statement_json.h"
 
 #include "master/statement_terms.h"
@@ -192,22 +193,7 @@ private:
         buffer_ += '}';
         if (buffer_.size() >= block) flush();
     }
-    // A code page 437 text as a JSON string. Plain printable ASCII without quotes or
-    // backslashes reads the same in UTF-8 and needs no escape, so it is copied as it is; every
-    // other text goes through nlohmann's conversion and escaping.
-    void text_value(const std::string& text) {
-        const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
-        });
-        if (!plain) {
-            buffer_ += nlohmann::ordered_json(utf8(text)).dump();
-            return;
-        }
-        buffer_ += '"';
-        buffer_ += text;
-        buffer_ += '"';
-    }
+    void text_value(const std::string& text) { append_json_string(buffer_, text); }
     // A term as term_json shows it, its first line already placed at `depth`.
     void write_term(int depth, const orby::NamedTerm& named) {
         if (const auto* integer = std::get_if<std::int64_t>(&named.value)) {
@@ -228,7 +214,7 @@ private:
             buffer_ += "{\n";
             pad(depth + 1);
             buffer_ += "\"functor\": ";
-            buffer_ += nlohmann::ordered_json(named.functor).dump();
+            append_json_string(buffer_, named.functor);
             buffer_ += ",\n";
             pad(depth + 1);
             buffer_ += "\"args\": ";

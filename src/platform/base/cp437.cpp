@@ -1,6 +1,8 @@
 // Code page 437 tables and conversions.
 #include "platform/base/cp437.h"
 
+#include <algorithm>
+
 #include <array>
 #include <unordered_map>
 
@@ -117,6 +119,27 @@ std::string to_utf8(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string_view utf8_of(std::uint8_t byte) {
+    // At most three bytes a character: every glyph of the code page is in the Basic
+    // Multilingual Plane.
+    struct Encoded {
+        char bytes[4];
+        std::uint8_t size;
+    };
+    static const std::array<Encoded, 256> table = [] {
+        std::array<Encoded, 256> encoded{};
+        for (int each = 0; each < 256; ++each) {
+            const std::string one = to_utf8(std::string(1, static_cast<char>(each)));
+            auto& slot = encoded[static_cast<std::size_t>(each)];
+            std::copy(one.begin(), one.end(), slot.bytes);
+            slot.size = static_cast<std::uint8_t>(one.size());
+        }
+        return encoded;
+    }();
+    const Encoded& slot = table[byte];
+    return {slot.bytes, slot.size};
 }
 
 std::optional<std::string> from_utf8(std::string_view text) {

@@ -20,6 +20,8 @@ std::optional<std::uint8_t> from_unicode(char32_t code_point);
 // Code page 437 text as UTF-8, every byte converted (also 0 to 31, shown as PC glyphs, except
 // that line feed, carriage return and tab stay themselves so that text keeps its lines).
 std::string to_utf8(std::string_view text);
+// The UTF-8 of one byte by the same rule, from a table: for writers that convert as they go.
+std::string_view utf8_of(std::uint8_t byte);
 
 // UTF-8 as code page 437, or nothing when the input is not valid UTF-8 or holds a character
 // that the code page cannot hold: text is never stored half converted.
