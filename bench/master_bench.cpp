@@ -4,8 +4,8 @@
 // the master copy reads each product through its record number, decodes it, and writes it with
 // its number key into a new file, then copies the catalog program beside it. The ratio is what
 // ORBY's record-by-record copy costs over the cheapest whole-file copy SQLite knows.
+#include "bench_store.h"
 #include "master/master_copy.h"
-#include "platform/storage/database.h"
 #include "platform/storage/file_services.h"
 #include "store/catalog_store.h"
 
@@ -27,14 +27,6 @@ constexpr int categories = 4;
 constexpr int products_per_category = 25000;
 constexpr int runs = 3;
 
-class QuietFeedback : public orby::StoreFeedback {
-public:
-    void error_window(int message_number) override { throw std::runtime_error("error " + std::to_string(message_number)); }
-    void show_catalog_name(const std::string&) override {}
-    void show_wait(const std::string&) override {}
-    void hide_wait() override {}
-};
-
 double seconds(const std::function<void()>& work) {
     const auto start = Clock::now();
     work();
@@ -44,9 +36,8 @@ double seconds(const std::function<void()>& work) {
 std::string category_name(int c) { return "Category " + std::to_string(c + 1); }
 
 void make_catalog(const std::string& folder) {
-    orby::DatabaseService databases;
-    QuietFeedback feedback;
-    orby::CatalogStore store(databases, feedback, folder);
+    orby::bench::BenchStore bench(folder);
+    orby::CatalogStore& store = bench.store;
     store.create_catalog("SHOP");
     std::string categories_text;
     for (int c = 0; c < categories; ++c) categories_text += category_name(c) + "\r\n";
@@ -106,11 +97,10 @@ int main() {
 
             best_vacuum = std::min(best_vacuum, seconds([&] { vacuum_into(folder + "/SHOP.DBA", vacuum_file); }));
 
-            orby::DatabaseService databases;
-            QuietFeedback feedback;
-            orby::CatalogStore store(databases, feedback, folder);
+            orby::bench::BenchStore bench(folder);
+            orby::CatalogStore& store = bench.store;
             store.open_catalog("SHOP");
-            orby::MasterCopy copy(databases, store, feedback, folder + "/ORBY.PRG");
+            orby::MasterCopy copy(bench.databases, store, bench.feedback, folder + "/ORBY.PRG");
             best_master = std::min(best_master, seconds([&] {
                                        if (!copy.master_copy(target)) throw std::runtime_error("master copy failed");
                                    }));

@@ -11,7 +11,7 @@
 // it), and the mean is shown beside it.
 //
 // Usage: pty_bench [PROGRAM_DIRECTORY]  (default: the build's orby/ folder)
-#include "platform/storage/database.h"
+#include "bench_store.h"
 #include "store/catalog_store.h"
 
 #include <poll.h>
@@ -224,19 +224,9 @@ std::string megabyte_text() {
     return text;
 }
 
-class Silent : public orby::StoreFeedback {
-public:
-    void error_window(int number) override { throw std::runtime_error("store error " + std::to_string(number)); }
-    void show_catalog_name(const std::string&) override {}
-    void show_wait(const std::string&) override {}
-    void hide_wait() override {}
-};
-
 void write_catalog(const std::string& folder, const std::string& news) {
-    orby::DatabaseService databases;
-    Silent feedback;
-    orby::CatalogStore store(databases, feedback, folder);
-    store.set_file_location(orby::Place::in_file);
+    orby::bench::BenchStore bench(folder);
+    orby::CatalogStore& store = bench.store;
     if (!store.create_catalog("BENCH") || !store.set_system_value("News", news) || !store.commit_pending())
         throw std::runtime_error("cannot write the benchmark catalog");
     store.close_catalog();
