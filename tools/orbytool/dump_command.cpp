@@ -41,25 +41,6 @@ orby::FileKind kind_of_file(std::string file) {
 
 std::string utf8(const std::string& text) { return orby::cp437::to_utf8(text); }
 
-nlohmann::ordered_json term_json(const orby::NamedTerm& term) {
-    if (const auto* integer = std::get_if<std::int64_t>(&term.value)) return *integer;
-    if (const auto* real = std::get_if<double>(&term.value)) return *real;
-    if (const auto* text = std::get_if<std::string>(&term.value)) return utf8(*text);
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& element : std::get<std::vector<orby::NamedTerm>>(term.value)) list.push_back(term_json(element));
-    if (!term.is_compound) return list;
-    return {{"functor", term.functor}, {"args", std::move(list)}};
-}
-
-// A record as JSON. A statement list is shown as orbytool compile shows a script; only a record
-// that is not a statement list after all keeps the generic form.
-nlohmann::ordered_json value_json(orby::RecordKind kind, const orby::Term& term, const orby::NamedTerm& named) {
-    if (kind == orby::RecordKind::statement_list) {
-        if (auto statements = orby::statement_list_from(term)) return statements_json(*statements);
-    }
-    return term_json(named);
-}
-
 // A term as text: functor(args), "strings" with JSON's escapes, [lists].
 std::string term_text(const orby::NamedTerm& term) {
     if (const auto* integer = std::get_if<std::int64_t>(&term.value)) return std::to_string(*integer);
@@ -68,7 +49,7 @@ std::string term_text(const orby::NamedTerm& term) {
         std::snprintf(buffer, sizeof buffer, "%.17g", *real);
         return buffer;
     }
-    if (const auto* text = std::get_if<std::string>(&term.value)) return nlohmann::json(utf8(*text)).dump();
+    if (const auto* text = std::get_if<std::string>(&term.value)) return json_string(*text);
     std::string out;
     const auto& elements = std::get<std::vector<orby::NamedTerm>>(term.value);
     for (std::size_t i = 0; i < elements.size(); ++i) out += (i > 0 ? ", " : "") + term_text(elements[i]);
@@ -146,13 +127,16 @@ public:
         buffer_ += ",\n";
     }
     // A record of a chain: {"ref", "value"}, with the value's term written straight into the
-    // output in the layout nlohmann gives it, without building a JSON tree per record. Leaves
-    // (texts and numbers) are still formatted by nlohmann; a statement list keeps its own form.
+    // output in the layout nlohmann gives it, without building a JSON tree per record (real
+    // numbers are still formatted by nlohmann). A statement list is shown as orbytool compile
+    // shows a script; a record that is not one after all keeps the generic form.
     void record(int depth, orby::RecordRef ref, orby::RecordKind kind, const orby::Term& term,
                 const orby::NamedTerm& named) {
-        if (kind == orby::RecordKind::statement_list && orby::statement_list_from(term)) {
-            element(depth, {{"ref", ref}, {"value", value_json(kind, term, named)}});
-            return;
+        if (kind == orby::RecordKind::statement_list) {
+            if (auto statements = orby::statement_list_from(term)) {
+                element(depth, {{"ref", ref}, {"value", statements_json(*statements)}});
+                return;
+            }
         }
         open_element(depth, "ref");
         buffer_ += std::to_string(ref);
@@ -194,7 +178,8 @@ private:
         if (buffer_.size() >= block) flush();
     }
     void text_value(const std::string& text) { append_json_string(buffer_, text); }
-    // A term as term_json shows it, its first line already placed at `depth`.
+    // A term in the generic form (a number, a string, a list as an array, a compound as
+    // {"functor", "args"}), its first line already placed at `depth`.
     void write_term(int depth, const orby::NamedTerm& named) {
         if (const auto* integer = std::get_if<std::int64_t>(&named.value)) {
             buffer_ += std::to_string(*integer);
@@ -285,7 +270,7 @@ void dump_json(orby::DatabaseService& databases, int selector, orby::FileKind fi
 void dump_text(orby::DatabaseService& databases, int selector, orby::FileKind file_kind) {
     for (const auto& chain : databases.chain_names(selector)) {
         const auto kind = orby::chain_record_kind(file_kind, chain);
-        std::cout << "chain " << nlohmann::json(utf8(chain)).dump() << " ("
+        std::cout << "chain " << json_string(chain) << " ("
                   << databases.chain_references(selector, chain).size() << " records)\n";
         databases.for_each_chain_record(selector, chain, [&](orby::RecordRef ref, const orby::Term& term) {
             std::cout << "  " << ref << ": " << term_text(orby::name_term(kind, term)) << '\n';
@@ -293,10 +278,10 @@ void dump_text(orby::DatabaseService& databases, int selector, orby::FileKind fi
     }
     for (const auto& info : databases.tree_list(selector)) {
         const int tree = databases.open_tree(selector, info.name);
-        std::cout << "tree " << nlohmann::json(utf8(info.name)).dump() << " key length " << info.key_length << ", order "
+        std::cout << "tree " << json_string(info.name) << " key length " << info.key_length << ", order "
                   << info.order << " (" << databases.tree_statistics(tree).keys << " keys)\n";
         databases.for_each_tree_entry(tree, [&](const orby::TreeEntry& entry) {
-            std::cout << "  " << nlohmann::json(utf8(entry.key)).dump() << " -> " << entry.ref << '\n';
+            std::cout << "  " << json_string(entry.key) << " -> " << entry.ref << '\n';
         });
         databases.close_tree(tree);
     }

@@ -40,4 +40,10 @@ void append_json_string(std::string& out, std::string_view cp437_text) {
     out += '"';
 }
 
+std::string json_string(std::string_view cp437_text) {
+    std::string out;
+    append_json_string(out, cp437_text);
+    return out;
+}
+
 }  // namespace orbytool

@@ -14,5 +14,7 @@
 namespace orbytool {
 
 void append_json_string(std::string& out, std::string_view cp437_text);
+// The same as a string of its own.
+std::string json_string(std::string_view cp437_text);
 
 }  // namespace orbytool
