@@ -81,7 +81,7 @@ void CatalogProgram::build_menus() {
     menus_.add_menu_relation(bar, order, 31, 2);
     menus_.create_pulldown_long_menu("Products", 14, menu_scheme);
     menus_.fill_long_menu_from_list("Products", data_.categories());
-    menus_.create_pulldown_short_menu("Order", order_items, 13, 13, menu_scheme);
+    menus_.create_pulldown_short_menu("Order", order_items, 15, 15, menu_scheme);
     for (const char* item : {"Ship to", "Invoice", "Write invoice", "Clear order"})
         menus_.add_menu_relation(order, {MenuKind::s_action, item}, 0, 0);
 }

@@ -66,6 +66,14 @@ TEST_F(CatalogScreens, OpensOnTheMenuBarAndTheTitlePage) {
     EXPECT_NE(row(24).find("SHOP  Ship to: --  Items: 0  Total: 0.00"), std::string::npos) << row(24);
 }
 
+TEST_F(CatalogScreens, TheOrderMenuShowsEveryItemWhole) {
+    start();
+    type("O");
+    // Each item in full with the frame right after it: a window too narrow cuts the text.
+    for (const char* item : {"Ship to      ", "Invoice      ", "Write invoice", "Clear order  "})
+        EXPECT_TRUE(shows(std::string("\xB3") + item + "\xB3")) << item;
+}
+
 TEST_F(CatalogScreens, NewsAndTitlePagesOpenAndClose) {
     start();
     type("N");
